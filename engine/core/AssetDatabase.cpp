@@ -1,0 +1,228 @@
+#include "engine/core/AssetDatabase.h"
+
+#include "engine/core/Dispatch.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+std::map<std::string, AssetDatabase::FileLoader>& Loaders() {
+    static std::map<std::string, AssetDatabase::FileLoader> loaders;
+    return loaders;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw LoadError(p.string(), "", "cannot be read");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+json Parse(const std::string& text, const std::string& file) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        size_t cut = what.find("parse error");
+        throw LoadError(file, "", "invalid JSON: " + (cut == std::string::npos ? what : what.substr(cut)));
+    }
+}
+} // namespace
+
+struct AssetDatabase::Staged {
+    struct AssetEntry {
+        std::string name, file;
+        json root;
+        std::unique_ptr<Asset> asset;
+    };
+    std::vector<AssetEntry> assets;
+    std::vector<std::unique_ptr<Template>> templates;
+    std::vector<std::unique_ptr<Template>> scenes;
+    std::vector<std::string> buildList;
+    std::string buildListFile;
+};
+
+AssetDatabase::AssetDatabase(World& world) : world_(world) {}
+
+AssetDatabase::~AssetDatabase() = default;
+
+void AssetDatabase::RegisterLoader(const std::string& extension, FileLoader loader) {
+    Loaders()[extension] = std::move(loader);
+}
+
+void AssetDatabase::LoadFolder(const std::string& folder) {
+    fs::path root(folder);
+    if (!fs::is_directory(root)) throw LoadError(folder, "", "is not a folder");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+
+    Staged staged;
+    for (const fs::path& p : files) {
+        std::string ext = p.extension().string();
+        std::string file = p.string();
+        std::string stem = p.stem().string();
+        if (ext == ".json") {
+            json j = Parse(ReadFile(p), file);
+            bool inScenes = p.parent_path().filename() == "scenes";
+            if (inScenes && stem == "BuildSettings") {
+                if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+                    throw LoadError(file, "", "expected { \"scenes\": [\"Name\", ...] }");
+                for (const auto& s : j["scenes"]) {
+                    if (!s.is_string()) throw LoadError(file, "/scenes", "scene names are strings");
+                    staged.buildList.push_back(s.get<std::string>());
+                }
+                staged.buildListFile = file;
+            } else if (inScenes) {
+                staged.scenes.push_back(std::make_unique<Template>(stem, file, std::move(j), true));
+            } else if (j.is_object() && j.contains("type")) {
+                staged.assets.push_back({stem, file, std::move(j), nullptr});
+            } else {
+                staged.templates.push_back(std::make_unique<Template>(stem, file, std::move(j), false));
+            }
+        } else if (auto it = Loaders().find(ext); it != Loaders().end()) {
+            std::unique_ptr<Asset> a;
+            try {
+                a = it->second(ReadFile(p), file);
+            } catch (const LoadError&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw LoadError(file, "", e.what());
+            }
+            staged.assets.push_back({stem, file, json(), std::move(a)});
+        }
+    }
+    Commit(staged);
+}
+
+void AssetDatabase::LoadTexts(const std::vector<std::pair<std::string, std::string>>& files) {
+    Staged staged;
+    for (const auto& [name, text] : files) {
+        std::string file = name + ".json";
+        json j = Parse(text, file);
+        if (j.is_object() && j.contains("entities"))
+            staged.scenes.push_back(std::make_unique<Template>(name, file, std::move(j), true));
+        else if (j.is_object() && j.contains("type"))
+            staged.assets.push_back({name, file, std::move(j), nullptr});
+        else
+            staged.templates.push_back(std::make_unique<Template>(name, file, std::move(j), false));
+    }
+    Commit(staged);
+}
+
+void AssetDatabase::Commit(Staged& staged) {
+    std::vector<std::string> addedAssets, addedTemplates, addedScenes;
+    auto rollback = [&] {
+        for (const auto& n : addedAssets) {
+            Asset* a = FindAsset(n);
+            std::erase(order_, a);
+            assets_.erase(n);
+            assetFiles_.erase(n);
+        }
+        for (const auto& n : addedTemplates) templates_.erase(n);
+        for (const auto& n : addedScenes) scenes_.erase(n);
+    };
+    try {
+        // Create every asset first, so fields can refer to any of them.
+        for (auto& a : staged.assets) {
+            if (assets_.count(a.name))
+                throw LoadError(a.file, "", "a shared asset named \"" + a.name + "\" already exists (" +
+                                                assetFiles_[a.name] + ")");
+            if (!a.asset) {
+                if (!a.root["type"].is_string()) throw LoadError(a.file, "/type", "expected a type name");
+                std::string typeName = a.root["type"].get<std::string>();
+                const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+                if (!type || type->kind != TypeKind::Asset || !type->create)
+                    throw LoadError(a.file, "/type", "unknown shared asset type \"" + typeName + "\"");
+                a.asset.reset(static_cast<Asset*>(type->create().release()));
+            }
+            a.asset->SetName(a.name);
+            order_.push_back(a.asset.get());
+            assetFiles_[a.name] = a.file;
+            assets_[a.name] = std::move(a.asset);
+            addedAssets.push_back(a.name);
+        }
+        for (auto& t : staged.templates) {
+            std::string name = t->name();
+            if (templates_.count(name))
+                throw LoadError(t->file(), "", "a template named \"" + name + "\" already exists (" +
+                                                   templates_[name]->file() + ")");
+            templates_[name] = std::move(t);
+            addedTemplates.push_back(name);
+        }
+        for (auto& s : staged.scenes) {
+            std::string name = s->name();
+            if (scenes_.count(name)) throw LoadError(s->file(), "", "a scene named \"" + name + "\" already exists");
+            scenes_[name] = std::move(s);
+            addedScenes.push_back(name);
+        }
+        for (auto& a : staged.assets) {
+            if (a.root.is_null()) continue;
+            Asset* asset = FindAsset(a.name);
+            const TypeInfo* type = TypeRegistry::Get().Of(*asset);
+            LoadContext ctx(*this, a.file);
+            ctx.LoadFields(*type, asset, nullptr, a.root, {"type"});
+            ctx.ResolveDeferred();
+        }
+        for (const auto& n : staged.buildList)
+            if (!scenes_.count(n))
+                throw LoadError(staged.buildListFile, "/scenes", "no scene named \"" + n + "\"");
+        for (const auto& n : addedTemplates) TemplateInstantiator::Validate(world_, *templates_[n]);
+        for (const auto& n : addedScenes) TemplateInstantiator::Validate(world_, *scenes_[n]);
+    } catch (const LoadError&) {
+        rollback();
+        throw;
+    } catch (const std::exception& e) {
+        rollback();
+        throw LoadError("(assets)", "", e.what());
+    }
+    if (!staged.buildList.empty()) buildList_ = staged.buildList;
+    for (const auto& n : addedAssets) {
+        Asset* a = FindAsset(n);
+        Guarded([a] { a->OnLoaded(); });
+    }
+}
+
+void AssetDatabase::AddAsset(const std::string& name, std::unique_ptr<Asset> asset, const std::string& file) {
+    if (assets_.count(name)) throw InvalidOperationError("A shared asset named \"" + name + "\" already exists");
+    asset->SetName(name);
+    order_.push_back(asset.get());
+    assetFiles_[name] = file;
+    assets_[name] = std::move(asset);
+}
+
+Asset* AssetDatabase::FindAsset(const std::string& name) const {
+    auto it = assets_.find(name);
+    return it == assets_.end() ? nullptr : it->second.get();
+}
+
+const Template* AssetDatabase::FindTemplate(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : it->second.get();
+}
+
+TemplateRef AssetDatabase::GetTemplate(const std::string& name) const {
+    const Template* t = FindTemplate(name);
+    if (!t) throw InvalidOperationError("No template named \"" + name + "\"");
+    return TemplateRef(t);
+}
+
+const Template& AssetDatabase::SceneByBuildIndex(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size()))
+        throw InvalidOperationError("Scene with build index " + std::to_string(buildIndex) +
+                                    " is not in the build list");
+    return *scenes_.at(buildList_[static_cast<size_t>(buildIndex)]);
+}
+
+} // namespace engine

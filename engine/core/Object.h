@@ -1,0 +1,60 @@
+// Base of everything a Ref<T> can point at: entities, components and shared assets.
+// Each object owns a slot in a global table; destroying it bumps the slot's generation, so
+// stale handles read as none with one compare.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ObjectSlot {
+    class Object* object = nullptr;
+    uint32_t generation = 1;
+    uint32_t nextFree = 0;
+};
+
+class ObjectTable {
+public:
+    static bool Alive(uint32_t slot, uint32_t generation) {
+        return slot < slots().size() && slots()[slot].generation == generation;
+    }
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        return Alive(slot, generation) ? slots()[slot].object : nullptr;
+    }
+    static size_t LiveCount();
+
+private:
+    friend class Object;
+    static std::vector<ObjectSlot>& slots();
+    static uint32_t Acquire(Object* object);
+    static void Release(uint32_t slot);
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    uint32_t slot() const { return slot_; }
+    uint32_t generation() const { return generation_; }
+    // False once the object has been destroyed (even while its memory still exists).
+    bool alive() const { return ObjectTable::Alive(slot_, generation_); }
+
+protected:
+    // Ends the object's life for every handle; memory may be freed later.
+    void Invalidate();
+
+private:
+    std::string name_;
+    uint32_t slot_;
+    uint32_t generation_;
+};
+
+} // namespace engine

@@ -1,0 +1,73 @@
+// An entity's place: local position, rotation and scale under its parent, with the world
+// values derived on demand and cached until something above changes.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Entity;
+
+class Transform {
+public:
+    explicit Transform(Entity& owner) : owner_(&owner) {}
+
+    Entity& entity() const { return *owner_; }
+    Transform* parent() const;
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
+    Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
+    Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
+    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+    void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+    // Turns by Euler degrees about the local axes.
+    void Rotate(const Vec3& degrees) { SetLocalRotation(localRotation_ * QuatFromEuler(degrees)); }
+    void LookAt(const Vec3& worldTarget, const Vec3& up = kUp);
+
+    // Bumped whenever this transform's world placement changes (its own set or a parent's);
+    // the physics bridge compares it to tell a teleport from its own write-back.
+    uint32_t changeStamp() const { return changeStamp_; }
+
+private:
+    friend class Entity;
+    void MarkWorldDirty();
+    void Recompute() const;
+
+    Entity* owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool dirty_ = true;
+    uint32_t changeStamp_ = 0;
+};
+
+} // namespace engine

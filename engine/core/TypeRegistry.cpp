@@ -1,0 +1,88 @@
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/core/Entity.h"
+
+#include <map>
+
+namespace engine {
+
+std::string UnqualifiedName(const char* qualified) {
+    std::string s(qualified);
+    size_t cut = s.rfind("::");
+    return cut == std::string::npos ? s : s.substr(cut + 2);
+}
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Add(TypeInfo info) {
+    types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
+    return *types_.back();
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    for (const auto& t : types_)
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    for (const auto& t : types_)
+        if (t->type == type) return t.get();
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field, const TypeInfo** owner) const {
+    for (const auto& f : fields)
+        if (f.name == field) {
+            if (owner) *owner = this;
+            return &f;
+        }
+    for (auto b : bases)
+        if (const TypeInfo* base = TypeRegistry::Get().Find(b))
+            if (const FieldInfo* f = base->FindField(field, owner)) return f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method, const TypeInfo** owner) const {
+    for (const auto& m : methods)
+        if (m.name == method) {
+            if (owner) *owner = this;
+            return &m;
+        }
+    for (auto b : bases)
+        if (const TypeInfo* base = TypeRegistry::Get().Find(b))
+            if (const MethodInfo* m = base->FindMethod(method, owner)) return m;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(std::type_index other) const {
+    if (type == other) return true;
+    for (auto b : bases)
+        if (const TypeInfo* base = TypeRegistry::Get().Find(b))
+            if (base->IsA(other)) return true;
+    return false;
+}
+
+namespace {
+std::map<std::type_index, std::vector<std::string>>& Enums() {
+    static std::map<std::type_index, std::vector<std::string>> enums;
+    return enums;
+}
+} // namespace
+
+void TypeRegistry::RegisterEnum(std::type_index type, std::vector<std::string> names) {
+    Enums()[type] = std::move(names);
+}
+
+const std::vector<std::string>* TypeRegistry::EnumNames(std::type_index type) {
+    auto it = Enums().find(type);
+    return it == Enums().end() ? nullptr : &it->second;
+}
+
+} // namespace engine
+
+// Entities are targets of authored event bindings too.
+HG_ABSTRACT(engine::Entity) { t.Method("SetActive", &engine::Entity::SetActive); }

@@ -1,0 +1,187 @@
+// Field reflection: each component, asset and record type registers its constructor and its
+// authored fields once, so loading templates and assets is table-driven.
+//
+//   // at global scope in the type's .cpp:
+//   HG_COMPONENT(My::Characters::Enemy::Enemy) {
+//       t.Field("attackRange", &Enemy::attackRange);
+//       t.Method("Die", &Enemy::Die);           // callable from authored event bindings
+//   }
+//   HG_ABSTRACT(EnemyHealthBase) { ... }        // fields inherited by derived types
+//   HG_COMPONENT(SimpleEnemyHealth) { t.Base<EnemyHealthBase>(); ... }
+//   HG_ASSET(GlobalEvent) { ... }
+//   HG_RECORD(Settings) { t.Field("quantity", &Settings::quantity); }   // nested plain data
+//   HG_ENUM(MoveType, "Linear", "PingPong");   // names of the values 0, 1, ...
+//
+// Classes with private authored fields declare HG_REFLECTED(Type) inside.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/StaticReset.h"
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class LoadContext;
+
+enum class TypeKind { Component, Asset, Record, Abstract };
+
+struct FieldInfo {
+    std::string name;
+    // `object` points at an instance of the type that declared the field.
+    std::function<void(void* object, const nlohmann::json& value, LoadContext& ctx)> load;
+};
+
+// A bound call: made at load time with its argument parsed, run later on the target.
+using BoundCall = std::function<void(void* object)>;
+
+struct MethodInfo {
+    std::string name;
+    bool takesArgument = false;
+    std::function<BoundCall(const nlohmann::json* argument, LoadContext& ctx)> bind;
+};
+
+struct TypeInfo {
+    std::string name;
+    TypeKind kind = TypeKind::Record;
+    std::type_index type = std::type_index(typeid(void));
+    std::vector<std::type_index> bases;
+    std::function<std::unique_ptr<Object>()> create; // components and assets
+    std::function<void*(Object*)> fromObject;        // cast to this type
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    // Looks in this type, then its bases.
+    const FieldInfo* FindField(std::string_view field, const TypeInfo** owner = nullptr) const;
+    const MethodInfo* FindMethod(std::string_view method, const TypeInfo** owner = nullptr) const;
+    bool IsA(std::type_index other) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    // The most derived registered type of a live object.
+    const TypeInfo* Of(const Object& object) const { return Find(std::type_index(typeid(object))); }
+    TypeInfo& Add(TypeInfo info);
+
+    template <class T, class Describe>
+    static bool Register(TypeKind kind, const char* qualifiedName, Describe describe);
+
+    static void RegisterEnum(std::type_index type, std::vector<std::string> names);
+    static const std::vector<std::string>* EnumNames(std::type_index type);
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M>
+    TypeBuilder& Field(const char* name, M T::*member);
+
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.bases.push_back(std::type_index(typeid(B)));
+        return *this;
+    }
+
+    // A method that authored event bindings may call: void() or void(Arg).
+    TypeBuilder& Method(const char* name, void (T::*method)()) {
+        MethodInfo m{name, false, [method](const nlohmann::json*, LoadContext&) -> BoundCall {
+                         return [method](void* o) { (static_cast<T*>(o)->*method)(); };
+                     }};
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+    template <class A>
+    TypeBuilder& Method(const char* name, void (T::*method)(A));
+
+private:
+    TypeInfo& info_;
+};
+
+// Specialised by the registration macros; befriend it to expose private fields.
+template <class T>
+struct Reflection;
+
+std::string UnqualifiedName(const char* qualified);
+
+template <class T, class Describe>
+bool TypeRegistry::Register(TypeKind kind, const char* qualifiedName, Describe describe) {
+    TypeInfo info;
+    info.name = UnqualifiedName(qualifiedName);
+    info.kind = kind;
+    info.type = std::type_index(typeid(T));
+    if constexpr (std::is_base_of_v<Object, T>) {
+        info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            if (kind == TypeKind::Component || kind == TypeKind::Asset)
+                info.create = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
+    }
+    TypeInfo& stored = Get().Add(std::move(info));
+    TypeBuilder<T> builder(stored);
+    describe(builder);
+    return true;
+}
+
+} // namespace engine
+
+#define HG_REFLECTED(Type) friend struct ::engine::Reflection<Type>
+
+#define HG_DETAIL_REGISTER(Type, Kind)                                                             \
+    template <>                                                                                    \
+    struct engine::Reflection<Type> {                                                              \
+        static void Describe(::engine::TypeBuilder<Type>& t);                                     \
+    };                                                                                             \
+    static const bool HG_CONCAT(hg_registered_, __LINE__) =                                        \
+        ::engine::TypeRegistry::Register<Type>(Kind, #Type, &::engine::Reflection<Type>::Describe); \
+    void engine::Reflection<Type>::Describe([[maybe_unused]] ::engine::TypeBuilder<Type>& t)
+
+#define HG_COMPONENT(Type) HG_DETAIL_REGISTER(Type, ::engine::TypeKind::Component)
+#define HG_ASSET(Type) HG_DETAIL_REGISTER(Type, ::engine::TypeKind::Asset)
+#define HG_RECORD(Type) HG_DETAIL_REGISTER(Type, ::engine::TypeKind::Record)
+#define HG_ABSTRACT(Type) HG_DETAIL_REGISTER(Type, ::engine::TypeKind::Abstract)
+
+#define HG_ENUM(Type, ...)                                                                         \
+    static const bool HG_CONCAT(hg_enum_, __LINE__) =                                              \
+        (::engine::TypeRegistry::RegisterEnum(std::type_index(typeid(Type)), {__VA_ARGS__}), true)
+
+#include "engine/core/FieldCodec.h"
+
+namespace engine {
+
+template <class T>
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M T::*member) {
+    FieldInfo f{name, [member](void* o, const nlohmann::json& v, LoadContext& ctx) {
+                    FieldCodec<M>::Load(static_cast<T*>(o)->*member, v, ctx);
+                }};
+    info_.fields.push_back(std::move(f));
+    return *this;
+}
+
+template <class T>
+template <class A>
+TypeBuilder<T>& TypeBuilder<T>::Method(const char* name, void (T::*method)(A)) {
+    using Arg = std::decay_t<A>;
+    MethodInfo m{name, true, [method](const nlohmann::json* arg, LoadContext& ctx) -> BoundCall {
+                     Arg value{};
+                     if (arg) FieldCodec<Arg>::Load(value, *arg, ctx);
+                     return [method, value](void* o) { (static_cast<T*>(o)->*method)(value); };
+                 }};
+    info_.methods.push_back(std::move(m));
+    return *this;
+}
+
+} // namespace engine
