@@ -108,9 +108,18 @@ public:
     }
     template <class T, class... A>
     T& AddSystem(A&&... args) {
-        auto s = std::make_unique<T>(std::forward<A>(args)...);
-        T& ref = *s;
-        systems_.emplace_back(std::type_index(typeid(T)), std::move(s));
+        return AdoptSystem<T>(std::make_unique<T>(std::forward<A>(args)...));
+    }
+    // Installs a system made elsewhere (replacing one of the same type).
+    template <class T>
+    T& AdoptSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        for (auto& [type, s] : systems_)
+            if (type == std::type_index(typeid(T))) {
+                s = std::move(system);
+                return ref;
+            }
+        systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
         return ref;
     }
 
