@@ -46,14 +46,14 @@ public:
         });
     }
 
-    // Free function listener.
-    void Add(void (*fn)(Args...)) {
+    // Free function listener (identity: the function).
+    void AddStatic(void (*fn)(Args...)) {
         Entry e;
         e.object = reinterpret_cast<void*>(fn);
         e.thunk = &FreeThunk;
         Push(std::move(e));
     }
-    void Remove(void (*fn)(Args...)) {
+    void RemoveStatic(void (*fn)(Args...)) {
         RemoveWhere([&](const Entry& e) {
             return e.thunk == &FreeThunk && e.object == reinterpret_cast<void*>(fn);
         });

@@ -1,0 +1,161 @@
+#include "engine/core/Entity.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Routine.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gmock/gmock.h>
+
+using namespace engine;
+using testing_support::HeadlessTest;
+
+namespace {
+class Runner : public Component {
+public:
+    std::vector<std::string> trace;
+    double startedAt = 0;
+
+    Routine Sleep(float seconds, bool real) {
+        if (real)
+            co_await WaitForSecondsRealtime(seconds);
+        else
+            co_await WaitForSeconds(seconds);
+        trace.push_back("woke@" + std::to_string(world().time().frameCount));
+    }
+    Routine Child(std::string tag) {
+        trace.push_back(tag + ":in");
+        co_await NextFrame();
+        trace.push_back(tag + ":out");
+    }
+    Routine Parent() {
+        trace.push_back("parent:begin");
+        co_await Child("c1");
+        co_await Child("c2");
+        trace.push_back("parent:end");
+    }
+    Routine Fails() {
+        co_await NextFrame();
+        throw NotImplementedError("Thing Lauch()");
+    }
+    Routine Forever() {
+        for (;;) {
+            trace.push_back("tick");
+            co_await NextFrame();
+        }
+    }
+    Routine StopsItself() {
+        trace.push_back("before");
+        StopAllRoutines();
+        co_await NextFrame();
+        trace.push_back("after"); // never reached
+    }
+    Routine Steps() {
+        co_await NextFixedStep();
+        trace.push_back("fixed");
+        co_await EndOfFrame();
+        trace.push_back("end");
+    }
+};
+} // namespace
+
+class RoutineTest : public HeadlessTest {
+protected:
+    Entity& e = world().CreateEntity("runner");
+    Runner& r = e.AddComponent<Runner>();
+};
+
+TEST_F(RoutineTest, GameTimeWaitsFollowTheTimeScaleAndRealTimeWaitsDoNot) {
+    Time::SetTimeScale(0);
+    r.StartRoutine(r.Sleep(1.0f, false));
+    r.StartRoutine(r.Sleep(1.0f, true));
+    StepSeconds(1.05, 0.05f);
+    ASSERT_EQ(r.trace.size(), 1u); // only the real-time one
+    EXPECT_EQ(r.trace[0], "woke@20");
+    Time::SetTimeScale(1);
+    StepSeconds(1.0, 0.05f);
+    EXPECT_EQ(r.trace.size(), 2u);
+}
+
+TEST_F(RoutineTest, ZeroWaitResumesNextFrameNotNow) {
+    r.StartRoutine(r.Sleep(0.0f, false));
+    EXPECT_TRUE(r.trace.empty());
+    Step();
+    EXPECT_THAT(r.trace, testing::ElementsAre("woke@1"));
+}
+
+TEST_F(RoutineTest, ChildRoutinesRunInsideTheirParent) {
+    r.StartRoutine(r.Parent());
+    EXPECT_THAT(r.trace, testing::ElementsAre("parent:begin", "c1:in"));
+    Step(2);
+    EXPECT_THAT(r.trace, testing::ElementsAre("parent:begin", "c1:in", "c1:out", "c2:in", "c2:out",
+                                              "parent:end"));
+    EXPECT_EQ(world().routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, DroppedWhenTheEntityLeavesTheHierarchyOrIsDestroyedButNotWhenDisabled) {
+    r.StartRoutine(r.Forever());
+    r.SetEnabled(false); // disabling the component alone keeps its routines
+    Step();
+    EXPECT_EQ(r.trace.size(), 2u);
+    Entity& parent = world().CreateEntity("parent");
+    e.SetParent(&parent);
+    parent.SetActive(false);
+    Step(3);
+    EXPECT_EQ(r.trace.size(), 2u);
+    EXPECT_EQ(world().routines().RunningCount(), 0u);
+
+    parent.SetActive(true);
+    r.StartRoutine(r.Forever());
+    world().Destroy(parent);
+    Step(3);
+    EXPECT_EQ(world().routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, StopRoutineAndARoutineThatStopsItself) {
+    RoutineHandle h = r.StartRoutine(r.Forever());
+    EXPECT_TRUE(r.IsRoutineRunning(h));
+    r.StopRoutine(h);
+    EXPECT_FALSE(r.IsRoutineRunning(h));
+    r.StopRoutine(h); // stopping twice is harmless
+    r.trace.clear();
+    r.StartRoutine(r.StopsItself());
+    Step(2);
+    EXPECT_THAT(r.trace, testing::ElementsAre("before"));
+    EXPECT_EQ(world().routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, AFailingRoutineLogsOneLineAndEnds) {
+    r.StartRoutine(r.Fails());
+    r.StartRoutine(r.Forever());
+    Step(3);
+    auto errors = log().Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "NotImplementedError: Thing Lauch()");
+    EXPECT_EQ(world().routines().RunningCount(), 1u); // the other one goes on
+}
+
+TEST_F(RoutineTest, FixedStepAndEndOfFrameWaits) {
+    r.StartRoutine(r.Steps());
+    Step(1, 0.01f); // no fixed step yet
+    EXPECT_TRUE(r.trace.empty());
+    Step(1, 0.01f);
+    EXPECT_THAT(r.trace, testing::ElementsAre("fixed", "end"));
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveEntityWarnsAndRunsNothing) {
+    e.SetActive(false);
+    RoutineHandle h = r.StartRoutine(r.Forever());
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(r.trace.empty());
+    EXPECT_TRUE(log().Contains("inactive"));
+}
+
+TEST_F(RoutineTest, FramesAreRecycledAfterWarmUp) {
+    for (int i = 0; i < 10; ++i) r.StartRoutine(r.Sleep(0.01f, false));
+    Step(2);
+    size_t heap = RoutineFramePool::HeapAllocations();
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 10; ++i) r.StartRoutine(r.Sleep(0.01f, false));
+        Step(2);
+    }
+    EXPECT_EQ(RoutineFramePool::HeapAllocations(), heap);
+}
