@@ -1,0 +1,70 @@
+#include "engine/core/Entity.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gmock/gmock.h>
+
+using namespace engine;
+using testing_support::HeadlessTest;
+
+namespace {
+void ExpectNear(const Vec3& a, const Vec3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4);
+    EXPECT_NEAR(a.y, b.y, 1e-4);
+    EXPECT_NEAR(a.z, b.z, 1e-4);
+}
+} // namespace
+
+class TransformTest : public HeadlessTest {};
+
+TEST_F(TransformTest, ChildrenFollowTheirParentsPlacement) {
+    Entity& parent = world().CreateEntity("parent");
+    Entity& child = world().CreateEntity("child", &parent);
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    child.transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(child.transform().position(), {12, 0, 0}); // local +z becomes world +x, scaled
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+    ExpectNear(child.transform().lossyScale(), {2, 2, 2});
+    child.transform().SetPosition({10, 5, 0});
+    ExpectNear(child.transform().localPosition(), {0, 2.5f, 0});
+    ExpectNear(child.transform().InverseTransformPoint(child.transform().position()), {0, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementUnlessAskedNotTo) {
+    Entity& a = world().CreateEntity("a");
+    Entity& b = world().CreateEntity("b");
+    a.transform().SetPosition({5, 0, 0});
+    b.transform().SetPosition({1, 2, 3});
+    b.SetParent(&a);
+    ExpectNear(b.transform().position(), {1, 2, 3});
+    ExpectNear(b.transform().localPosition(), {-4, 2, 3});
+    b.SetParent(nullptr, false);
+    ExpectNear(b.transform().position(), {-4, 2, 3});
+
+}
+
+TEST_F(TransformTest, LookAtAndEulerRoundTrip) {
+    Entity& e = world().CreateEntity("e");
+    e.transform().LookAt({0, 0, -5});
+    ExpectNear(e.transform().forward(), {0, 0, -1});
+    for (Vec3 angles : {Vec3(10, 20, 30), Vec3(0, 270, 0), Vec3(45, 0, 0)}) {
+        e.transform().SetEulerAngles(angles);
+        Quat back = QuatFromEuler(e.transform().eulerAngles());
+        EXPECT_NEAR(std::abs(glm::dot(back, e.transform().rotation())), 1.0f, 1e-4);
+    }
+}
+
+TEST_F(TransformTest, ActivationCascadesThroughTheHierarchy) {
+    Entity& root = world().CreateEntity("root");
+    Entity& mid = world().CreateEntity("mid", &root);
+    Entity& leaf = world().CreateEntity("leaf", &mid);
+    mid.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_TRUE(leaf.activeSelf());
+    root.SetActive(false);
+    mid.SetActive(true);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    root.SetActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+}
