@@ -1,7 +1,8 @@
 // Stored preferences: int, float and string values with defaults, kept in one SQLite database.
 // Reads see every write at once; writes reach the disk at Save() (one transaction) and when the
 // store closes. A store that cannot be opened or is corrupt is moved aside (never deleted) with
-// a warning, and the game starts from defaults.
+// a warning, and the game starts from defaults. A read is one hash-map lookup; a key written as
+// one type and read as another reads as the default.
 #pragma once
 
 #include "engine/core/World.h"
@@ -29,10 +30,19 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Commits every pending write in one transaction.
+    // Commits every pending write in one transaction. A failed commit keeps the writes pending
+    // (and logs a warning), so the next Save() tries again.
     void Save();
 
-    // The current world's store (installed with World::AddSystem or Install).
+    // Backed by a database file (false for InMemory() or when no file could be used).
+    bool persistent() const;
+    // The database file ("" when not persistent).
+    const std::string& file() const;
+    // Writes not yet committed.
+    size_t pendingCount() const;
+
+    // The current world's store (installed with Install). A world that has none gets an
+    // in-memory store on first use.
     static Prefs& Current();
     static Prefs& Install(World& world, std::unique_ptr<Prefs> prefs);
 
