@@ -34,7 +34,8 @@ json Parse(const std::string& text, const std::string& file) {
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         size_t cut = what.find("parse error");
-        throw LoadError(file, "", "invalid JSON: " + (cut == std::string::npos ? what : what.substr(cut)));
+        throw LoadError(file, "",
+                        "invalid JSON: " + (cut == std::string::npos ? what : what.substr(cut)));
     }
 }
 } // namespace
@@ -89,7 +90,8 @@ void AssetDatabase::LoadFolder(const std::string& folder) {
             } else if (j.is_object() && j.contains("type")) {
                 staged.assets.push_back({stem, file, std::move(j), nullptr});
             } else {
-                staged.templates.push_back(std::make_unique<Template>(stem, file, std::move(j), false));
+                staged.templates.push_back(
+                    std::make_unique<Template>(stem, file, std::move(j), false));
             }
         } else if (auto it = Loaders().find(ext); it != Loaders().end()) {
             std::unique_ptr<Asset> a;
@@ -130,21 +132,26 @@ void AssetDatabase::Commit(Staged& staged) {
             assets_.erase(n);
             assetFiles_.erase(n);
         }
-        for (const auto& n : addedTemplates) templates_.erase(n);
-        for (const auto& n : addedScenes) scenes_.erase(n);
+        for (const auto& n : addedTemplates)
+            templates_.erase(n);
+        for (const auto& n : addedScenes)
+            scenes_.erase(n);
     };
     try {
         // Create every asset first, so fields can refer to any of them.
         for (auto& a : staged.assets) {
             if (assets_.count(a.name))
-                throw LoadError(a.file, "", "a shared asset named \"" + a.name + "\" already exists (" +
-                                                assetFiles_[a.name] + ")");
+                throw LoadError(a.file, "",
+                                "a shared asset named \"" + a.name + "\" already exists (" +
+                                    assetFiles_[a.name] + ")");
             if (!a.asset) {
-                if (!a.root["type"].is_string()) throw LoadError(a.file, "/type", "expected a type name");
+                if (!a.root["type"].is_string())
+                    throw LoadError(a.file, "/type", "expected a type name");
                 std::string typeName = a.root["type"].get<std::string>();
                 const TypeInfo* type = TypeRegistry::Get().Find(typeName);
                 if (!type || type->kind != TypeKind::Asset || !type->create)
-                    throw LoadError(a.file, "/type", "unknown shared asset type \"" + typeName + "\"");
+                    throw LoadError(a.file, "/type",
+                                    "unknown shared asset type \"" + typeName + "\"");
                 a.asset.reset(static_cast<Asset*>(type->create().release()));
             }
             a.asset->SetName(a.name);
@@ -156,14 +163,16 @@ void AssetDatabase::Commit(Staged& staged) {
         for (auto& t : staged.templates) {
             std::string name = t->name();
             if (templates_.count(name))
-                throw LoadError(t->file(), "", "a template named \"" + name + "\" already exists (" +
-                                                   templates_[name]->file() + ")");
+                throw LoadError(t->file(), "",
+                                "a template named \"" + name + "\" already exists (" +
+                                    templates_[name]->file() + ")");
             templates_[name] = std::move(t);
             addedTemplates.push_back(name);
         }
         for (auto& s : staged.scenes) {
             std::string name = s->name();
-            if (scenes_.count(name)) throw LoadError(s->file(), "", "a scene named \"" + name + "\" already exists");
+            if (scenes_.count(name))
+                throw LoadError(s->file(), "", "a scene named \"" + name + "\" already exists");
             scenes_[name] = std::move(s);
             addedScenes.push_back(name);
         }
@@ -178,8 +187,10 @@ void AssetDatabase::Commit(Staged& staged) {
         for (const auto& n : staged.buildList)
             if (!scenes_.count(n))
                 throw LoadError(staged.buildListFile, "/scenes", "no scene named \"" + n + "\"");
-        for (const auto& n : addedTemplates) TemplateInstantiator::Validate(world_, *templates_[n]);
-        for (const auto& n : addedScenes) TemplateInstantiator::Validate(world_, *scenes_[n]);
+        for (const auto& n : addedTemplates)
+            TemplateInstantiator::Validate(world_, *templates_[n]);
+        for (const auto& n : addedScenes)
+            TemplateInstantiator::Validate(world_, *scenes_[n]);
     } catch (const LoadError&) {
         rollback();
         throw;
@@ -194,8 +205,10 @@ void AssetDatabase::Commit(Staged& staged) {
     }
 }
 
-void AssetDatabase::AddAsset(const std::string& name, std::unique_ptr<Asset> asset, const std::string& file) {
-    if (assets_.count(name)) throw InvalidOperationError("A shared asset named \"" + name + "\" already exists");
+void AssetDatabase::AddAsset(const std::string& name, std::unique_ptr<Asset> asset,
+                             const std::string& file) {
+    if (assets_.count(name))
+        throw InvalidOperationError("A shared asset named \"" + name + "\" already exists");
     asset->SetName(name);
     order_.push_back(asset.get());
     assetFiles_[name] = file;

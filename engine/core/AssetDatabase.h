@@ -24,7 +24,8 @@ class World;
 
 class AssetDatabase {
 public:
-    using FileLoader = std::function<std::unique_ptr<Asset>(const std::string& text, const std::string& file)>;
+    using FileLoader =
+        std::function<std::unique_ptr<Asset>(const std::string& text, const std::string& file)>;
 
     explicit AssetDatabase(World& world);
     ~AssetDatabase();
@@ -46,11 +47,15 @@ public:
 
     Asset* FindAsset(const std::string& name) const;
     template <class T>
-    T* Find(const std::string& name) const { return dynamic_cast<T*>(FindAsset(name)); }
+    T* Find(const std::string& name) const {
+        return dynamic_cast<T*>(FindAsset(name));
+    }
     template <class T>
     T& Get(const std::string& name) const {
         T* t = Find<T>(name);
-        if (!t) throw InvalidOperationError("No shared asset named \"" + name + "\" of type " + TypeName<T>());
+        if (!t)
+            throw InvalidOperationError("No shared asset named \"" + name + "\" of type " +
+                                        TypeName<T>());
         return *t;
     }
     template <class T>

@@ -33,9 +33,13 @@ public:
     void operator()() { Invoke(); }
 
     template <auto Method, class C>
-    void AddListener(C* object) { listeners.template Add<Method>(object); }
+    void AddListener(C* object) {
+        listeners.template Add<Method>(object);
+    }
     template <auto Method, class C>
-    void RemoveListener(C* object) { listeners.template Remove<Method>(object); }
+    void RemoveListener(C* object) {
+        listeners.template Remove<Method>(object);
+    }
 
     std::vector<Call> calls;
     Event<> listeners;

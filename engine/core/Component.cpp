@@ -8,9 +8,15 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return entity_->transform(); }
-World& Component::world() const { return entity_->world(); }
-const std::string& Component::entityName() const { return entity_->name(); }
+Transform& Component::transform() const {
+    return entity_->transform();
+}
+World& Component::world() const {
+    return entity_->world();
+}
+const std::string& Component::entityName() const {
+    return entity_->name();
+}
 
 void Component::SetEnabled(bool value) {
     if (destroyed_) return;
@@ -26,9 +32,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return world().routines().Start(std::move(routine), &routines_);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    world().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { world().routines().StopAll(routines_); }
+void Component::StopAllRoutines() {
+    world().routines().StopAll(routines_);
+}
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
     return entity_->world().routines().IsRunning(handle);

@@ -15,7 +15,7 @@ namespace engine {
 class Entity;
 class Transform;
 class World;
-class Collider;  // engine/physics
+class Collider;   // engine/physics
 struct Collision; // engine/physics
 
 class Component : public Object {

@@ -6,7 +6,8 @@
 namespace engine {
 
 ComponentLists::ComponentLists() {
-    for (auto& l : lists_) l.reserve(4096);
+    for (auto& l : lists_)
+        l.reserve(4096);
 }
 
 void ComponentLists::Add(Component& c) {
@@ -71,6 +72,8 @@ void ComponentLists::Compact() {
     }
 }
 
-size_t ComponentLists::Count(Step step) const { return lists_[step].size() - holes_[step]; }
+size_t ComponentLists::Count(Step step) const {
+    return lists_[step].size() - holes_[step];
+}
 
 } // namespace engine

@@ -32,7 +32,8 @@ bool Entity::IsChildOf(const Entity& ancestor) const {
 
 Entity& Entity::root() {
     Entity* e = this;
-    while (e->parent_) e = e->parent_;
+    while (e->parent_)
+        e = e->parent_;
     return *e;
 }
 
@@ -62,8 +63,9 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         if (parent_) {
             Vec3 ps = parent_->transform_.lossyScale();
-            transform_.localScale_ = Vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
-                                          ps.z != 0 ? s.z / ps.z : s.z);
+            transform_.localScale_ =
+                Vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                     ps.z != 0 ? s.z / ps.z : s.z);
         } else {
             transform_.localScale_ = s;
         }
@@ -81,7 +83,9 @@ void Entity::SetActive(bool value) {
     RefreshActiveInHierarchy();
 }
 
-void Entity::RefreshActiveInHierarchy() { world_->RefreshActive(*this); }
+void Entity::RefreshActiveInHierarchy() {
+    world_->RefreshActive(*this);
+}
 
 void Entity::CollectSubtree(std::vector<Ref<Entity>>& out) {
     size_t begin = out.size();
@@ -89,12 +93,14 @@ void Entity::CollectSubtree(std::vector<Ref<Entity>>& out) {
     for (size_t i = begin; i < out.size(); ++i) {
         Entity* e = out[i].Get();
         if (!e) continue;
-        for (Entity* c : e->children_) out.push_back(c);
+        for (Entity* c : e->children_)
+            out.push_back(c);
     }
 }
 
 Component& Entity::Attach(std::unique_ptr<Component> component) {
-    if (destroyed_) throw InvalidOperationError("Cannot add a component to destroyed entity '" + name() + "'");
+    if (destroyed_)
+        throw InvalidOperationError("Cannot add a component to destroyed entity '" + name() + "'");
     Component& c = *component;
     c.entity_ = this;
     components_.push_back(std::move(component));

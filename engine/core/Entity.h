@@ -30,7 +30,9 @@ public:
     Entity* parent() const { return parent_; }
     const std::vector<Entity*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
-    Entity* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    Entity* GetChild(size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
     Entity* FindChild(std::string_view name) const;
     // Re-parents; keeps the world placement unless `worldPositionStays` is false.
     void SetParent(Entity* parent, bool worldPositionStays = true);
@@ -57,7 +59,9 @@ public:
         Attach(std::move(c));
         return ref;
     }
-    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    Component& AddComponent(std::unique_ptr<Component> component) {
+        return Attach(std::move(component));
+    }
 
     template <class T>
     T* GetComponent() const {
@@ -85,7 +89,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         GetComponents<T>(out);
-        for (Entity* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+        for (Entity* child : children_)
+            child->GetComponentsInChildren<T>(out, includeInactive);
     }
     // This entity, then its parents.
     template <class T>

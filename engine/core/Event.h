@@ -7,6 +7,7 @@
 //    has grown to its size.
 #pragma once
 
+#include "engine/core/Dispatch.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
@@ -77,28 +78,11 @@ public:
         RemoveWhere([&](const Entry& e) { return e.id == id.value; });
     }
 
-    void Invoke(Args... args) {
-        const uint64_t start = seq_;
-        ++raising_;
-        struct Done {
-            Event* self;
-            ~Done() {
-                if (--self->raising_ == 0) self->Compact();
-            }
-        } done{this};
-        // Index loop: entries added during the raise are appended and have a later seq.
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            const Entry& e = entries_[i];
-            if (e.added > start) break;
-            if (e.removed != 0 && e.removed <= start) continue;
-            if (e.ownerSlot != 0 && !ObjectTable::Alive(e.ownerSlot, e.ownerGeneration)) continue;
-            if (e.thunk)
-                e.thunk(e.object, args...);
-            else if (auto* fn = e.function.get(); fn && *fn)
-                (*fn)(args...); // heap-held, so it survives the entry vector growing
-        }
-    }
+    void Invoke(Args... args) { Raise<false>(args...); }
     void operator()(Args... args) { Invoke(args...); }
+    // Each listener runs through the guarded dispatcher: one that throws is logged and the
+    // next one still runs.
+    void InvokeGuarded(Args... args) { Raise<true>(args...); }
 
     // Live listeners (not removed).
     size_t Count() const {
@@ -146,6 +130,35 @@ private:
             e.ownerSlot = o->slot();
             e.ownerGeneration = o->generation();
         }
+    }
+
+    template <bool Guard>
+    void Raise(Args... args) {
+        const uint64_t start = seq_;
+        ++raising_;
+        struct Done {
+            Event* self;
+            ~Done() {
+                if (--self->raising_ == 0) self->Compact();
+            }
+        } done{this};
+        // Index loop: entries added during the raise are appended and have a later seq.
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (e.added > start) break;
+            if (e.removed != 0 && e.removed <= start) continue;
+            if (e.ownerSlot != 0 && !ObjectTable::Alive(e.ownerSlot, e.ownerGeneration)) continue;
+            if constexpr (Guard)
+                Guarded([&] { Call(e, args...); });
+            else
+                Call(e, args...);
+        }
+    }
+    static void Call(const Entry& e, Args... args) {
+        if (e.thunk)
+            e.thunk(e.object, args...);
+        else if (auto* fn = e.function.get(); fn && *fn)
+            (*fn)(args...); // heap-held, so it survives the entry vector growing
     }
 
     void Push(Entry e) {

@@ -19,11 +19,14 @@ const std::string& TemplateRef::name() const {
 
 std::string LoadContext::Path() const {
     std::string p;
-    for (const auto& s : path_) p += "/" + s;
+    for (const auto& s : path_)
+        p += "/" + s;
     return p;
 }
 
-void LoadContext::Fail(const std::string& problem) const { throw LoadError(file_, Path(), problem); }
+void LoadContext::Fail(const std::string& problem) const {
+    throw LoadError(file_, Path(), problem);
+}
 
 void LoadContext::DefineId(const std::string& id, Object& object) {
     if (!ids_.emplace(id, &object).second) Fail("the id \"" + id + "\" is used twice");
@@ -36,16 +39,21 @@ Object* LoadContext::FindId(const std::string& id) const {
 
 void LoadContext::ResolveDeferred() {
     // Resolving never adds more.
-    for (auto& d : deferred_) d();
+    for (auto& d : deferred_)
+        d();
     deferred_.clear();
 }
 
-Object* LoadContext::FindAsset(const std::string& name) const { return db_.FindAsset(name); }
+Object* LoadContext::FindAsset(const std::string& name) const {
+    return db_.FindAsset(name);
+}
 
-const Template* LoadContext::FindTemplate(const std::string& name) const { return db_.FindTemplate(name); }
+const Template* LoadContext::FindTemplate(const std::string& name) const {
+    return db_.FindTemplate(name);
+}
 
-void LoadContext::LoadFields(const TypeInfo& type, Object* object, void* record, const nlohmann::json& j,
-                             std::initializer_list<const char*> skipKeys) {
+void LoadContext::LoadFields(const TypeInfo& type, Object* object, void* record,
+                             const nlohmann::json& j, std::initializer_list<const char*> skipKeys) {
     if (!j.is_object()) Fail("expected an object, got " + JsonKind(j));
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -161,7 +169,8 @@ void LoadEnum(int& out, std::type_index type, const nlohmann::json& j, LoadConte
             return;
         }
     std::string known;
-    for (const auto& n : *names) known += (known.empty() ? "" : ", ") + n;
+    for (const auto& n : *names)
+        known += (known.empty() ? "" : ", ") + n;
     ctx.Fail("unknown value \"" + s + "\" (one of: " + known + ")");
 }
 
@@ -172,7 +181,8 @@ void LoadRecord(void* out, std::type_index type, const nlohmann::json& j, LoadCo
     ctx.LoadFields(*info, nullptr, out, j);
 }
 
-void FieldCodec<AuthoredEvent>::Load(AuthoredEvent& out, const nlohmann::json& j, LoadContext& ctx) {
+void FieldCodec<AuthoredEvent>::Load(AuthoredEvent& out, const nlohmann::json& j,
+                                     LoadContext& ctx) {
     out.calls.clear();
     if (j.is_null()) return;
     if (!j.is_array()) ctx.Fail("expected an array of bound calls, got " + JsonKind(j));
@@ -180,7 +190,8 @@ void FieldCodec<AuthoredEvent>::Load(AuthoredEvent& out, const nlohmann::json& j
     for (size_t i = 0; i < j.size(); ++i) {
         auto scope = ctx.At(i);
         const auto& c = j[i];
-        if (!c.is_object() || !c.contains("target") || !c.contains("method") || !c["method"].is_string())
+        if (!c.is_object() || !c.contains("target") || !c.contains("method") ||
+            !c["method"].is_string())
             ctx.Fail("expected { \"target\": \"#id\", \"method\": \"Name\" [, \"arg\": value] }");
         for (auto it = c.begin(); it != c.end(); ++it)
             if (it.key() != "target" && it.key() != "method" && it.key() != "arg")
@@ -197,10 +208,12 @@ void FieldCodec<AuthoredEvent>::Load(AuthoredEvent& out, const nlohmann::json& j
             const MethodInfo* m = type ? type->FindMethod(call->method, &owner) : nullptr;
             if (!m)
                 throw LoadError(context->file(), path,
-                                "no bindable method \"" + call->method + "\" on " + ShortTypeName(typeid(*target)));
+                                "no bindable method \"" + call->method + "\" on " +
+                                    ShortTypeName(typeid(*target)));
             if (m->takesArgument != hasArg)
                 throw LoadError(context->file(), path,
-                                "method \"" + call->method + (hasArg ? "\" takes no argument" : "\" needs an \"arg\""));
+                                "method \"" + call->method +
+                                    (hasArg ? "\" takes no argument" : "\" needs an \"arg\""));
             call->target = Ref<Object>(target);
             call->cast = owner->fromObject;
             call->call = m->bind(hasArg ? &arg : nullptr, *context);

@@ -50,7 +50,9 @@ public:
     // RAII JSON path segment.
     class Scope {
     public:
-        Scope(LoadContext& ctx, std::string segment) : ctx_(ctx) { ctx_.path_.push_back(std::move(segment)); }
+        Scope(LoadContext& ctx, std::string segment) : ctx_(ctx) {
+            ctx_.path_.push_back(std::move(segment));
+        }
         ~Scope() { ctx_.path_.pop_back(); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -103,7 +105,8 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Load(T& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_number_integer()) {
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+            if (j.is_number_float() &&
+                j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
                 out = static_cast<T>(j.get<double>());
                 return;
             }
@@ -133,15 +136,21 @@ void LoadFloats(float* out, int count, const nlohmann::json& j, LoadContext& ctx
 
 template <>
 struct FieldCodec<Vec2> {
-    static void Load(Vec2& out, const nlohmann::json& j, LoadContext& ctx) { LoadFloats(&out.x, 2, j, ctx); }
+    static void Load(Vec2& out, const nlohmann::json& j, LoadContext& ctx) {
+        LoadFloats(&out.x, 2, j, ctx);
+    }
 };
 template <>
 struct FieldCodec<Vec3> {
-    static void Load(Vec3& out, const nlohmann::json& j, LoadContext& ctx) { LoadFloats(&out.x, 3, j, ctx); }
+    static void Load(Vec3& out, const nlohmann::json& j, LoadContext& ctx) {
+        LoadFloats(&out.x, 3, j, ctx);
+    }
 };
 template <>
 struct FieldCodec<Vec4> {
-    static void Load(Vec4& out, const nlohmann::json& j, LoadContext& ctx) { LoadFloats(&out.x, 4, j, ctx); }
+    static void Load(Vec4& out, const nlohmann::json& j, LoadContext& ctx) {
+        LoadFloats(&out.x, 4, j, ctx);
+    }
 };
 // Rotations: [x, y, z] Euler degrees.
 template <>
@@ -184,7 +193,8 @@ struct FieldCodec<Ref<U>> {
     static void Load(Ref<U>& out, const nlohmann::json& j, LoadContext& ctx) {
         out.Reset();
         if (j.is_null()) return;
-        if (!j.is_string()) ctx.Fail("expected a reference (\"#id\" or \"@asset\"), got " + JsonKind(j));
+        if (!j.is_string())
+            ctx.Fail("expected a reference (\"#id\" or \"@asset\"), got " + JsonKind(j));
         std::string s = j.get<std::string>();
         if (s.size() < 2 || (s[0] != '#' && s[0] != '@'))
             ctx.Fail("expected a reference (\"#id\" or \"@asset\"), got \"" + s + "\"");
@@ -200,7 +210,8 @@ struct FieldCodec<Ref<U>> {
         LoadContext* c = &ctx;
         ctx.Defer([target, name, s, path, c] {
             Object* o = c->FindId(name);
-            if (!o) throw LoadError(c->file(), path, "no entity or component with id \"" + name + "\"");
+            if (!o)
+                throw LoadError(c->file(), path, "no entity or component with id \"" + name + "\"");
             Bind(*target, o, s, *c, &path);
         });
     }

@@ -21,6 +21,8 @@ Quat QuatFromEuler(const Vec3& degrees);
 Vec3 EulerFromQuat(const Quat& q);
 // The rotation whose forward axis points along `direction` (identity for a zero direction).
 Quat LookRotation(const Vec3& direction, const Vec3& up = kUp);
-inline Quat IdentityQuat() { return Quat(1, 0, 0, 0); }
+inline Quat IdentityQuat() {
+    return Quat(1, 0, 0, 0);
+}
 
 } // namespace engine

@@ -17,7 +17,9 @@ std::vector<ObjectSlot>& ObjectTable::slots() {
     return table;
 }
 
-size_t ObjectTable::LiveCount() { return g_live; }
+size_t ObjectTable::LiveCount() {
+    return g_live;
+}
 
 uint32_t ObjectTable::Acquire(Object* object) {
     auto& t = slots();
@@ -47,7 +49,9 @@ Object::Object() : slot_(ObjectTable::Acquire(this)) {
     generation_ = ObjectTable::slots()[slot_].generation;
 }
 
-Object::~Object() { Invalidate(); }
+Object::~Object() {
+    Invalidate();
+}
 
 void Object::Invalidate() {
     if (ObjectTable::Alive(slot_, generation_)) ObjectTable::Release(slot_);

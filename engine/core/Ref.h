@@ -18,8 +18,10 @@ public:
     Ref(T* p) { Bind(p); }
     Ref(T& p) { Bind(&p); }
 
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
-    Ref(const Ref<U>& other) : ptr_(other.Get()), slot_(other.slot()), generation_(other.generation()) {
+    template <class U,
+              class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
+    Ref(const Ref<U>& other)
+        : ptr_(other.Get()), slot_(other.slot()), generation_(other.generation()) {
         if (!ptr_) *this = Ref();
     }
 
@@ -30,8 +32,9 @@ public:
     T& operator*() const { return Require(); }
     T& Require() const {
         T* p = Get();
-        if (!p) throw NullReferenceError("The " + std::string(TypeName<T>()) +
-                                         " reference is missing or was destroyed");
+        if (!p)
+            throw NullReferenceError("The " + std::string(TypeName<T>()) +
+                                     " reference is missing or was destroyed");
         return *p;
     }
 

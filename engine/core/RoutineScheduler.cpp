@@ -20,7 +20,9 @@ struct FreeBlock {
 FreeBlock* g_free[kClasses] = {};
 size_t g_heapFrames = 0;
 
-size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+size_t ClassOf(size_t size) {
+    return (size + kGranule - 1) / kGranule - 1;
+}
 } // namespace
 
 void* RoutineFramePool::Allocate(size_t size) {
@@ -48,7 +50,9 @@ void RoutineFramePool::Free(void* p, size_t size) {
     g_free[c] = b;
 }
 
-size_t RoutineFramePool::HeapAllocations() { return g_heapFrames; }
+size_t RoutineFramePool::HeapAllocations() {
+    return g_heapFrames;
+}
 
 // ---- waits --------------------------------------------------------------------------------
 
@@ -66,7 +70,9 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
     RequireActive().WaitRealTime(h, seconds);
 }
-void NextFrame::await_suspend(std::coroutine_handle<> h) const { RequireActive().WaitNextFrame(h); }
+void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+    RequireActive().WaitNextFrame(h);
+}
 void NextFixedStep::await_suspend(std::coroutine_handle<> h) const {
     RequireActive().WaitFixedStep(h);
 }
@@ -91,8 +97,8 @@ RoutineScheduler::~RoutineScheduler() {
 
 void RoutineScheduler::Reserve(size_t n) {
     slots_.reserve(n + 1);
-    gameHeap_.reserve(n);
-    realHeap_.reserve(n);
+    gameTimers_.Reserve(n);
+    realTimers_.Reserve(n);
     nextFrame_.reserve(n);
     fixed_.reserve(n);
     endOfFrame_.reserve(n);
@@ -112,8 +118,10 @@ uint32_t RoutineScheduler::AcquireSlot() {
 void RoutineScheduler::ReleaseSlot(uint32_t i) {
     Slot& s = slots_[i];
     if (s.owner) {
-        if (s.prev) slots_[s.prev].next = s.next;
-        else s.owner->head = s.next;
+        if (s.prev)
+            slots_[s.prev].next = s.next;
+        else
+            s.owner->head = s.next;
         if (s.next) slots_[s.next].prev = s.prev;
     }
     uint32_t gen = s.generation + 1;
@@ -199,7 +207,8 @@ void RoutineScheduler::Resume(uint32_t i) {
 }
 
 RoutineScheduler::Slot& RoutineScheduler::CurrentSlot(std::coroutine_handle<> h) {
-    if (current_ == 0) throw InvalidOperationError("A routine wait was used outside a running routine");
+    if (current_ == 0)
+        throw InvalidOperationError("A routine wait was used outside a running routine");
     Slot& s = slots_[current_];
     s.resumePoint = h;
     return s;
@@ -208,17 +217,16 @@ RoutineScheduler::Slot& RoutineScheduler::CurrentSlot(std::coroutine_handle<> h)
 void RoutineScheduler::WaitGameTime(std::coroutine_handle<> h, float seconds) {
     if (seconds <= 0) return WaitNextFrame(h);
     CurrentSlot(h);
-    gameHeap_.push_back({time_.time + seconds, ++seq_, time_.frameCount, current_,
-                         slots_[current_].generation});
-    std::push_heap(gameHeap_.begin(), gameHeap_.end(), std::greater<>());
+    gameTimers_.Add({time_.time + seconds, time_.frameCount, current_, slots_[current_].generation},
+                    time_.time);
 }
 
 void RoutineScheduler::WaitRealTime(std::coroutine_handle<> h, float seconds) {
     if (seconds <= 0) return WaitNextFrame(h);
     CurrentSlot(h);
-    realHeap_.push_back({time_.unscaledTime + seconds, ++seq_, time_.frameCount, current_,
-                         slots_[current_].generation});
-    std::push_heap(realHeap_.begin(), realHeap_.end(), std::greater<>());
+    realTimers_.Add(
+        {time_.unscaledTime + seconds, time_.frameCount, current_, slots_[current_].generation},
+        time_.unscaledTime);
 }
 
 void RoutineScheduler::WaitNextFrame(std::coroutine_handle<> h) {
@@ -253,25 +261,35 @@ void RoutineScheduler::ResumeQueue(std::vector<Queued>& queue, std::vector<Queue
     scratch.clear();
 }
 
-void RoutineScheduler::ResumeHeap(std::vector<Timed>& heap, double now) {
-    while (!heap.empty() && heap.front().wake <= now && heap.front().frame < time_.frameCount) {
-        Timed t = heap.front();
-        std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-        heap.pop_back();
-        Slot& s = slots_[t.slot];
-        if (!s.inUse || s.generation != t.generation || !s.resumePoint) continue;
-        Resume(t.slot);
-    }
+void RoutineScheduler::ResumeTimed(TimerWheel& wheel, double now) {
+    wheel.Expire(
+        now, time_.frameCount,
+        [this](const TimerWheel::Entry& t) {
+            Slot& s = slots_[t.slot];
+            if (!s.inUse || s.generation != t.generation || !s.resumePoint) return;
+            Resume(t.slot);
+        },
+        [this](const TimerWheel::Entry& t, int distance) {
+            // Far ahead: the slot; nearer: the coroutine frame the slot points at.
+            if (distance > 4)
+                __builtin_prefetch(&slots_[t.slot]);
+            else if (void* frame = slots_[t.slot].resumePoint.address())
+                __builtin_prefetch(frame);
+        });
 }
 
-void RoutineScheduler::ResumeFixedStep() { ResumeQueue(fixed_, scratch_, true); }
+void RoutineScheduler::ResumeFixedStep() {
+    ResumeQueue(fixed_, scratch_, true);
+}
 
 void RoutineScheduler::ResumeFrame() {
     ResumeQueue(nextFrame_, scratch_, false);
-    ResumeHeap(gameHeap_, time_.time);
-    ResumeHeap(realHeap_, time_.unscaledTime);
+    ResumeTimed(gameTimers_, time_.time);
+    ResumeTimed(realTimers_, time_.unscaledTime);
 }
 
-void RoutineScheduler::ResumeEndOfFrame() { ResumeQueue(endOfFrame_, scratch_, true); }
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumeQueue(endOfFrame_, scratch_, true);
+}
 
 } // namespace engine

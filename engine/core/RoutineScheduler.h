@@ -4,6 +4,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimerWheel.h"
 
 #include <vector>
 
@@ -56,15 +57,6 @@ private:
         bool running = false;
         bool stopRequested = false;
     };
-    struct Timed {
-        double wake;
-        uint64_t seq;
-        uint64_t frame;
-        uint32_t slot, generation;
-        bool operator>(const Timed& o) const {
-            return wake != o.wake ? wake > o.wake : seq > o.seq;
-        }
-    };
     struct Queued {
         uint32_t slot, generation;
         uint64_t frame;
@@ -76,15 +68,14 @@ private:
     void Destroy(uint32_t index);
     Slot& CurrentSlot(std::coroutine_handle<> h);
     void ResumeQueue(std::vector<Queued>& queue, std::vector<Queued>& scratch, bool sameFrameToo);
-    void ResumeHeap(std::vector<Timed>& heap, double now);
+    void ResumeTimed(TimerWheel& wheel, double now);
 
     const TimeState& time_;
     std::vector<Slot> slots_;
     uint32_t firstFree_ = 0;
     uint32_t current_ = 0;
     size_t running_ = 0;
-    uint64_t seq_ = 0;
-    std::vector<Timed> gameHeap_, realHeap_;
+    TimerWheel gameTimers_, realTimers_;
     std::vector<Queued> nextFrame_, fixed_, endOfFrame_, scratch_;
 
     static RoutineScheduler* active_;

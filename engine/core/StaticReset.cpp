@@ -11,10 +11,13 @@ std::vector<void (*)()>& Resets() {
 }
 } // namespace
 
-void StaticResets::Register(void (*reset)()) { Resets().push_back(reset); }
+void StaticResets::Register(void (*reset)()) {
+    Resets().push_back(reset);
+}
 
 void StaticResets::RunAll() {
-    for (auto* r : Resets()) r();
+    for (auto* r : Resets())
+        r();
 }
 
 } // namespace engine

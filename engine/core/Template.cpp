@@ -14,7 +14,8 @@ using nlohmann::json;
 
 class TemplateBuilder {
 public:
-    TemplateBuilder(World& world, Scene& scene, LoadContext& ctx, std::vector<const Template*>& nesting)
+    TemplateBuilder(World& world, Scene& scene, LoadContext& ctx,
+                    std::vector<const Template*>& nesting)
         : world_(world), scene_(scene), ctx_(ctx), nesting_(nesting) {}
 
     Entity& BuildNode(const json& node, Entity* parent, bool isRoot) {
@@ -22,8 +23,9 @@ public:
         if (node.contains("template")) return BuildNested(node, parent, isRoot);
 
         for (auto it = node.begin(); it != node.end(); ++it) {
-            static const char* kKeys[] = {"name", "id", "active", "tag", "layer", "position",
-                                          "rotation", "scale", "components", "children"};
+            static const char* kKeys[] = {"name",       "id",       "active",   "tag",
+                                          "layer",      "position", "rotation", "scale",
+                                          "components", "children"};
             if (std::find_if(std::begin(kKeys), std::end(kKeys),
                              [&](const char* k) { return it.key() == k; }) == std::end(kKeys)) {
                 auto scope = ctx_.At(it.key());
@@ -41,7 +43,8 @@ public:
         if (node.contains("components")) {
             auto scope = ctx_.At("components");
             const json& comps = node["components"];
-            if (!comps.is_array()) ctx_.Fail("expected an array of components, got " + JsonKind(comps));
+            if (!comps.is_array())
+                ctx_.Fail("expected an array of components, got " + JsonKind(comps));
             for (size_t i = 0; i < comps.size(); ++i) {
                 auto s = ctx_.At(i);
                 BuildComponent(e, comps[i]);
@@ -163,8 +166,8 @@ private:
         if (std::find(nesting_.begin(), nesting_.end(), &nested) != nesting_.end())
             ctx_.Fail("template \"" + nested.name() + "\" contains itself");
         for (auto it = node.begin(); it != node.end(); ++it) {
-            static const char* kKeys[] = {"template", "name", "id", "active", "tag", "layer",
-                                          "position", "rotation", "scale"};
+            static const char* kKeys[] = {"template", "name",     "id",       "active", "tag",
+                                          "layer",    "position", "rotation", "scale"};
             if (std::find_if(std::begin(kKeys), std::end(kKeys),
                              [&](const char* k) { return it.key() == k; }) == std::end(kKeys)) {
                 auto scope = ctx_.At(it.key());
@@ -235,7 +238,8 @@ std::vector<Entity*> BuildSceneRoots(World& world, const Template& t, Scene& sce
         }
         ctx.ResolveDeferred();
     } catch (...) {
-        for (Entity* e : roots) world.DestroyImmediate(*e);
+        for (Entity* e : roots)
+            world.DestroyImmediate(*e);
         throw;
     }
     return roots;
@@ -259,7 +263,8 @@ Ref<Entity> TemplateInstantiator::Instantiate(World& world, const Template& t, E
 void TemplateInstantiator::InstantiateScene(World& world, const Template& t, Scene& into) {
     std::vector<Entity*> roots = BuildSceneRoots(world, t, into);
     std::vector<Ref<Entity>> refs(roots.begin(), roots.end());
-    for (Entity* e : roots) e->attached_ = true;
+    for (Entity* e : roots)
+        e->attached_ = true;
     for (auto& r : refs)
         if (Entity* e = r.Get()) world.RefreshActive(*e);
 }
@@ -268,7 +273,8 @@ void TemplateInstantiator::Validate(World& world, const Template& t) {
     // Built in a scratch scene and discarded unattached: no steps run.
     Scene scratch(world, "validation", -1);
     if (t.isScene()) {
-        for (Entity* e : BuildSceneRoots(world, t, scratch)) world.DestroyImmediate(*e);
+        for (Entity* e : BuildSceneRoots(world, t, scratch))
+            world.DestroyImmediate(*e);
     } else {
         world.DestroyImmediate(BuildTree(world, t, scratch, nullptr));
     }
@@ -278,8 +284,10 @@ Ref<Entity> Instantiate(const TemplateRef& t, Entity* parent) {
     return TemplateInstantiator::Instantiate(World::Current(), t.get(), parent);
 }
 
-Ref<Entity> Instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation, Entity* parent) {
-    return TemplateInstantiator::Instantiate(World::Current(), t.get(), parent, &position, &rotation);
+Ref<Entity> Instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation,
+                        Entity* parent) {
+    return TemplateInstantiator::Instantiate(World::Current(), t.get(), parent, &position,
+                                             &rotation);
 }
 
 } // namespace engine

@@ -25,7 +25,8 @@ class World;
 class Template {
 public:
     Template(std::string name, std::string file, nlohmann::json root, bool isScene)
-        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)), isScene_(isScene) {}
+        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)),
+          isScene_(isScene) {}
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
     const nlohmann::json& root() const { return root_; }

@@ -14,7 +14,8 @@ Transform* Transform::parent() const {
 void Transform::MarkWorldDirty() {
     ++changeStamp_;
     dirty_ = true;
-    for (Entity* child : owner_->children()) child->transform().MarkWorldDirty();
+    for (Entity* child : owner_->children())
+        child->transform().MarkWorldDirty();
 }
 
 void Transform::Recompute() const {
@@ -48,7 +49,9 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkWorldDirty();
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
     if (dirty_) Recompute();

@@ -85,4 +85,6 @@ const std::vector<std::string>* TypeRegistry::EnumNames(std::type_index type) {
 } // namespace engine
 
 // Entities are targets of authored event bindings too.
-HG_ABSTRACT(engine::Entity) { t.Method("SetActive", &engine::Entity::SetActive); }
+HG_ABSTRACT(engine::Entity) {
+    t.Method("SetActive", &engine::Entity::SetActive);
+}

@@ -142,10 +142,11 @@ bool TypeRegistry::Register(TypeKind kind, const char* qualifiedName, Describe d
 #define HG_DETAIL_REGISTER(Type, Kind)                                                             \
     template <>                                                                                    \
     struct engine::Reflection<Type> {                                                              \
-        static void Describe(::engine::TypeBuilder<Type>& t);                                     \
+        static void Describe(::engine::TypeBuilder<Type>& t);                                      \
     };                                                                                             \
     static const bool HG_CONCAT(hg_registered_, __LINE__) =                                        \
-        ::engine::TypeRegistry::Register<Type>(Kind, #Type, &::engine::Reflection<Type>::Describe); \
+        ::engine::TypeRegistry::Register<Type>(Kind, #Type,                                        \
+                                               &::engine::Reflection<Type>::Describe);             \
     void engine::Reflection<Type>::Describe([[maybe_unused]] ::engine::TypeBuilder<Type>& t)
 
 #define HG_COMPONENT(Type) HG_DETAIL_REGISTER(Type, ::engine::TypeKind::Component)

@@ -15,8 +15,7 @@ namespace {
 World* g_current = nullptr;
 }
 
-World::World(WorldOptions options)
-    : previous_(g_current), random_(options.seed), routines_(time_) {
+World::World(WorldOptions options) : previous_(g_current), random_(options.seed), routines_(time_) {
     g_current = this;
     StaticResets::RunAll();
     assets_ = std::make_unique<AssetDatabase>(*this);
@@ -28,7 +27,8 @@ World::World(WorldOptions options)
     graveyard_.reserve(1024);
     deadComponents_.reserve(256);
     scratch_.resize(8);
-    for (auto& s : scratch_) s.reserve(256);
+    for (auto& s : scratch_)
+        s.reserve(256);
 }
 
 World::~World() {
@@ -37,7 +37,8 @@ World::~World() {
     for (Scene* scene : {active_.get(), persistent_.get()}) {
         std::vector<Entity*> roots;
         scene->GetRootEntities(roots);
-        for (Entity* e : roots) DestroyImmediate(*e);
+        for (Entity* e : roots)
+            DestroyImmediate(*e);
     }
     graveyard_.clear();
     deadComponents_.clear();
@@ -54,7 +55,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::TryCurrent() { return g_current; }
+World* World::TryCurrent() {
+    return g_current;
+}
 
 // ---- frame --------------------------------------------------------------------------------
 
@@ -164,7 +167,9 @@ std::vector<Ref<Entity>>& World::AcquireScratch() {
     return s;
 }
 
-void World::ReleaseScratch() { scratch_[--scratchDepth_].clear(); }
+void World::ReleaseScratch() {
+    scratch_[--scratchDepth_].clear();
+}
 
 // Walks the subtree parent-first, switching each entity whose active-in-hierarchy state
 // changes. Steps may change the hierarchy meanwhile: each entity's state is recomputed when
@@ -176,7 +181,8 @@ void World::RefreshActive(Entity& root) {
     for (size_t i = 0; i < scratch_[depth].size(); ++i) {
         Entity* e = scratch_[depth][i].Get();
         if (!e || e->destroyed_) continue;
-        bool want = e->activeSelf_ && e->attached_ && (!e->parent_ || e->parent_->activeInHierarchy_);
+        bool want =
+            e->activeSelf_ && e->attached_ && (!e->parent_ || e->parent_->activeInHierarchy_);
         if (want == e->activeInHierarchy_) continue;
         e->activeInHierarchy_ = want;
         if (want)
@@ -335,20 +341,24 @@ void World::FlushDestroyed() {
 
 // ---- scenes -------------------------------------------------------------------------------
 
-void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void World::LoadScene(int buildIndex) {
+    pendingScene_ = buildIndex;
+}
 
 void World::UnloadActiveScene() {
     ForSystems([&](WorldSystem& s) { Guarded([&] { s.OnSceneUnloading(*active_); }); });
     std::vector<Entity*> roots;
     active_->GetRootEntities(roots);
-    for (Entity* e : roots) DestroyImmediate(*e);
+    for (Entity* e : roots)
+        DestroyImmediate(*e);
     graveyard_.clear();
     deadComponents_.clear();
     lists_.Compact();
 }
 
 void World::LoadSceneNow(int buildIndex) {
-    const Template& scene = assets_->SceneByBuildIndex(buildIndex); // throws before anything changes
+    const Template& scene =
+        assets_->SceneByBuildIndex(buildIndex); // throws before anything changes
     UnloadActiveScene();
     active_ = std::make_unique<Scene>(*this, scene.name(), buildIndex);
     TemplateInstantiator::InstantiateScene(*this, scene, *active_);

@@ -124,7 +124,9 @@ public:
     }
 
     // Counters, for tests and benchmarks.
-    size_t pendingDestroyCount() const { return destroyEntities_.size() + destroyComponents_.size(); }
+    size_t pendingDestroyCount() const {
+        return destroyEntities_.size() + destroyComponents_.size();
+    }
 
 private:
     friend class Entity;
@@ -145,7 +147,8 @@ private:
 
     template <class F>
     void ForSystems(F&& f) {
-        for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            f(*systems_[i].second);
     }
 
     World* previous_;

@@ -9,21 +9,26 @@ HeadlessWorld::HeadlessWorld(uint64_t seed) {
     world_ = std::make_unique<engine::World>(engine::WorldOptions{seed});
 }
 
-HeadlessWorld::~HeadlessWorld() { world_.reset(); }
+HeadlessWorld::~HeadlessWorld() {
+    world_.reset();
+}
 
 void HeadlessWorld::Step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) world_->Frame(dt);
+    for (int i = 0; i < frames; ++i)
+        world_->Frame(dt);
 }
 
 void HeadlessWorld::StepSeconds(double seconds, float dt) {
     double end = world_->time().unscaledTime + seconds - 1e-6;
-    while (world_->time().unscaledTime < end) world_->Frame(dt);
+    while (world_->time().unscaledTime < end)
+        world_->Frame(dt);
 }
 
 engine::Ref<engine::Entity> HeadlessWorld::Spawn(const std::string& name, const std::string& json,
                                                  engine::Entity* parent) {
     if (!world_->assets().FindTemplate(name)) world_->assets().LoadText(name, json);
-    return engine::TemplateInstantiator::Instantiate(*world_, *world_->assets().FindTemplate(name), parent);
+    return engine::TemplateInstantiator::Instantiate(*world_, *world_->assets().FindTemplate(name),
+                                                     parent);
 }
 
 engine::Entity& HeadlessWorld::CreateEntity(const std::string& name, engine::Entity* parent) {

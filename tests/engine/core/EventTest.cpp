@@ -58,8 +58,8 @@ TEST(Event, RaiseSeesTheListAsItWasWhenItBegan) {
     ListenerId second;
     ev.Add([&] {
         trace.push_back("first");
-        ev.Remove(second);                             // removed during the raise: still runs now
-        ev.Add([&] { trace.push_back("late"); });      // added during the raise: next raise only
+        ev.Remove(second);                        // removed during the raise: still runs now
+        ev.Add([&] { trace.push_back("late"); }); // added during the raise: next raise only
     });
     second = ev.Add([&] { trace.push_back("second"); });
     ev.Invoke();
@@ -74,7 +74,8 @@ TEST(Event, NestedRaiseAndGrowthDuringRaiseAreSafe) {
     int depth = 0, calls = 0;
     ev.Add([&](int n) {
         ++calls;
-        for (int i = 0; i < 50; ++i) ev.Add([](int) {}); // forces the list to grow mid-raise
+        for (int i = 0; i < 50; ++i)
+            ev.Add([](int) {}); // forces the list to grow mid-raise
         if (n > 0 && depth < 3) {
             ++depth;
             ev.Invoke(n - 1);
@@ -94,7 +95,7 @@ TEST(Event, ListenerOfADestroyedSceneObjectIsSkipped) {
     ev.Add<&OwnedListener::Hit>(&l);
     ev.Invoke();
     h.world().DestroyImmediate(e);
-    h.Step(); // frees the destroyed entity's memory
+    h.Step();    // frees the destroyed entity's memory
     ev.Invoke(); // must not touch it
     EXPECT_EQ(hits, 1);
 }

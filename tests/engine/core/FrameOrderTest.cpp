@@ -76,9 +76,10 @@ TEST_F(FrameOrderTest, OneFrameRunsItsStepsInTheFixedOrder) {
     a.StartRoutine(a.FixedWaits());
     a.StartRoutine(a.EndWaits());
     Step(1, 0.02f); // exactly one fixed step
-    EXPECT_THAT(order, testing::ElementsAre("input", "a:fixed-routine", "physics", "a:start", "b:start",
-                                            "a:update", "b:update", "after-update", "a:routine", "tweens",
-                                            "render", "a:end", "b:end", "a:end-routine", "system-end"));
+    EXPECT_THAT(order,
+                testing::ElementsAre("input", "a:fixed-routine", "physics", "a:start", "b:start",
+                                     "a:update", "b:update", "after-update", "a:routine", "tweens",
+                                     "render", "a:end", "b:end", "a:end-routine", "system-end"));
 }
 
 TEST_F(FrameOrderTest, FixedStepsFollowAccumulatedGameTime) {

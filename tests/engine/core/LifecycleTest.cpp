@@ -80,7 +80,8 @@ TEST_F(LifecycleTest, TemplateBuildsResolvesReferencesAndRunsSteps) {
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(first->other);
     EXPECT_EQ(first->other->label, "two");
-    EXPECT_THAT(trace, testing::ElementsAre("one:create", "one:enable", "two:create", "two:enable"));
+    EXPECT_THAT(trace,
+                testing::ElementsAre("one:create", "one:enable", "two:create", "two:enable"));
 }
 
 TEST_F(LifecycleTest, BrokenTemplateNamesFileAndPathAndLeavesNothing) {

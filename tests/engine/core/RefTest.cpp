@@ -40,7 +40,8 @@ TEST_F(RefTest, ASlotReusedByANewObjectDoesNotRevive) {
     Ref<Entity> old(a);
     world().DestroyImmediate(a);
     Step();
-    for (int i = 0; i < 8; ++i) world().CreateEntity("new");
+    for (int i = 0; i < 8; ++i)
+        world().CreateEntity("new");
     EXPECT_FALSE(old);
 }
 

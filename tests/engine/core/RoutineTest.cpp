@@ -1,6 +1,6 @@
+#include "engine/core/Routine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Errors.h"
-#include "engine/core/Routine.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
@@ -150,11 +150,13 @@ TEST_F(RoutineTest, StartingOnAnInactiveEntityWarnsAndRunsNothing) {
 }
 
 TEST_F(RoutineTest, FramesAreRecycledAfterWarmUp) {
-    for (int i = 0; i < 10; ++i) r.StartRoutine(r.Sleep(0.01f, false));
+    for (int i = 0; i < 10; ++i)
+        r.StartRoutine(r.Sleep(0.01f, false));
     Step(2);
     size_t heap = RoutineFramePool::HeapAllocations();
     for (int round = 0; round < 5; ++round) {
-        for (int i = 0; i < 10; ++i) r.StartRoutine(r.Sleep(0.01f, false));
+        for (int i = 0; i < 10; ++i)
+            r.StartRoutine(r.Sleep(0.01f, false));
         Step(2);
     }
     EXPECT_EQ(RoutineFramePool::HeapAllocations(), heap);

@@ -19,15 +19,19 @@ protected:
 };
 } // namespace
 
-HG_COMPONENT(Marker) { t.Field("value", &Marker::value); }
+HG_COMPONENT(Marker) {
+    t.Field("value", &Marker::value);
+}
 
 class SceneTest : public HeadlessTest {
 protected:
     void SetUp() override {
         g_destroyed = 0;
         headless.assets().LoadTexts({
-            {"Boot", R"({ "entities": [ { "name": "Loader", "components": [ { "type": "Marker", "value": 1 } ] } ] })"},
-            {"Game", R"({ "entities": [ { "name": "Level", "components": [ { "type": "Marker", "value": 2 } ] },
+            {"Boot",
+             R"({ "entities": [ { "name": "Loader", "components": [ { "type": "Marker", "value": 1 } ] } ] })"},
+            {"Game",
+             R"({ "entities": [ { "name": "Level", "components": [ { "type": "Marker", "value": 2 } ] },
                                         { "name": "Hud" } ] })"},
         });
     }
@@ -39,7 +43,7 @@ TEST_F(SceneTest, LoadingASceneOutsideTheBuildListChangesNothing) {
     Entity& doomed = world().CreateEntity("Doomed");
     doomed.AddComponent<Marker>();
     EXPECT_THROW(world().LoadSceneNow(0), InvalidOperationError); // not in the build list
-    EXPECT_EQ(g_destroyed, 0);                                     // nothing changed
+    EXPECT_EQ(g_destroyed, 0);                                    // nothing changed
 }
 
 TEST(SceneFolder, BuildListOrdersScenesAndSingleModeLoadKeepsPersistentOnes) {

@@ -1,7 +1,7 @@
+#include "engine/core/Template.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Entity.h"
-#include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -116,7 +116,8 @@ TEST_F(TemplateTest, FieldsOfEveryKindLoad) {
 }
 
 TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnIdsAndTakeOverrides) {
-    auto root = headless.Spawn("Level", R"({ "name": "Level", "components": [ { "type": "Holder", "target": "#gun" } ],
+    auto root = headless.Spawn(
+        "Level", R"({ "name": "Level", "components": [ { "type": "Holder", "target": "#gun" } ],
         "children": [ { "template": "$Bullet", "id": "gun", "name": "Gun", "position": [0, 0, 4], "active": false } ] })");
     Holder* h = root->GetComponent<Holder>();
     ASSERT_TRUE(h->target);
@@ -158,19 +159,41 @@ INSTANTIATE_TEST_SUITE_P(
     Core, BrokenTemplates,
     testing::Values(
         BrokenCase{"bad json", R"({ "name": )", "", "invalid JSON"},
-        BrokenCase{"unknown type", R"({ "components": [ { "type": "Nope" } ] })", "/components/0/type", "unknown component type \"Nope\""},
-        BrokenCase{"unknown field", R"({ "components": [ { "type": "Holder", "wavez": [] } ] })", "/components/0/wavez", "unknown field \"wavez\" of Holder"},
-        BrokenCase{"wrong value type", R"({ "components": [ { "type": "Holder", "waves": [ { "quantity": "3" } ] } ] })", "/components/0/waves/0/quantity", "expected a whole number"},
-        BrokenCase{"bad enum", R"({ "components": [ { "type": "Holder", "waves": [ { "mode": "Swim" } ] } ] })", "/components/0/waves/0/mode", "unknown value \"Swim\""},
-        BrokenCase{"dangling id", R"({ "components": [ { "type": "Holder", "target": "#ghost" } ] })", "/components/0/target", "no entity or component with id \"ghost\""},
-        BrokenCase{"missing asset", R"({ "components": [ { "type": "Holder", "channel": "@Nope" } ] })", "/components/0/channel", "no shared asset named \"Nope\""},
-        BrokenCase{"asset of another type", R"({ "components": [ { "type": "Holder", "peer": "@Win" } ] })", "/components/0/peer", "is a Channel, not a Holder"},
-        BrokenCase{"missing template", R"({ "components": [ { "type": "Holder", "spawn": "$Nope" } ] })", "/components/0/spawn", "no template named \"Nope\""},
-        BrokenCase{"deep child", R"({ "children": [ { "children": [ { "posit": 1 } ] } ] })", "/children/0/children/0/posit", "unknown entity key"},
-        BrokenCase{"duplicate id", R"({ "id": "a", "children": [ { "id": "a" } ] })", "/children/0/id", "used twice"},
-        BrokenCase{"unknown method", R"({ "components": [ { "type": "Holder", "id": "h", "onFire": [ { "target": "#h", "method": "Nope" } ] } ] })", "/components/0/onFire/0", "no bindable method \"Nope\""},
-        BrokenCase{"self nesting", R"({ "children": [ { "template": "$Bad" } ] })", "/children/0", "contains itself"},
-        BrokenCase{"unknown asset type", R"({ "type": "Nope" })", "/type", "unknown shared asset type"}),
+        BrokenCase{"unknown type", R"({ "components": [ { "type": "Nope" } ] })",
+                   "/components/0/type", "unknown component type \"Nope\""},
+        BrokenCase{"unknown field", R"({ "components": [ { "type": "Holder", "wavez": [] } ] })",
+                   "/components/0/wavez", "unknown field \"wavez\" of Holder"},
+        BrokenCase{
+            "wrong value type",
+            R"({ "components": [ { "type": "Holder", "waves": [ { "quantity": "3" } ] } ] })",
+            "/components/0/waves/0/quantity", "expected a whole number"},
+        BrokenCase{"bad enum",
+                   R"({ "components": [ { "type": "Holder", "waves": [ { "mode": "Swim" } ] } ] })",
+                   "/components/0/waves/0/mode", "unknown value \"Swim\""},
+        BrokenCase{"dangling id",
+                   R"({ "components": [ { "type": "Holder", "target": "#ghost" } ] })",
+                   "/components/0/target", "no entity or component with id \"ghost\""},
+        BrokenCase{"missing asset",
+                   R"({ "components": [ { "type": "Holder", "channel": "@Nope" } ] })",
+                   "/components/0/channel", "no shared asset named \"Nope\""},
+        BrokenCase{"asset of another type",
+                   R"({ "components": [ { "type": "Holder", "peer": "@Win" } ] })",
+                   "/components/0/peer", "is a Channel, not a Holder"},
+        BrokenCase{"missing template",
+                   R"({ "components": [ { "type": "Holder", "spawn": "$Nope" } ] })",
+                   "/components/0/spawn", "no template named \"Nope\""},
+        BrokenCase{"deep child", R"({ "children": [ { "children": [ { "posit": 1 } ] } ] })",
+                   "/children/0/children/0/posit", "unknown entity key"},
+        BrokenCase{"duplicate id", R"({ "id": "a", "children": [ { "id": "a" } ] })",
+                   "/children/0/id", "used twice"},
+        BrokenCase{
+            "unknown method",
+            R"({ "components": [ { "type": "Holder", "id": "h", "onFire": [ { "target": "#h", "method": "Nope" } ] } ] })",
+            "/components/0/onFire/0", "no bindable method \"Nope\""},
+        BrokenCase{"self nesting", R"({ "children": [ { "template": "$Bad" } ] })", "/children/0",
+                   "contains itself"},
+        BrokenCase{"unknown asset type", R"({ "type": "Nope" })", "/type",
+                   "unknown shared asset type"}),
     [](const auto& info) {
         std::string n = info.param.label;
         for (char& ch : n)
@@ -180,9 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TemplateTest, AFailedBatchLeavesEarlierAssetsAndAddsNone) {
     EXPECT_THROW(headless.assets().LoadTexts({{"Fine", R"({ "type": "Channel" })"},
-                                               {"Broken", R"({ "type": "Channel", "next": 3 })"}}),
+                                              {"Broken", R"({ "type": "Channel", "next": 3 })"}}),
                  LoadError);
     EXPECT_EQ(headless.assets().FindAsset("Fine"), nullptr);
     EXPECT_NE(headless.assets().FindAsset("Win"), nullptr);
-    EXPECT_THROW(headless.assets().LoadText("Win", R"({ "type": "Channel" })"), LoadError); // duplicate name
+    EXPECT_THROW(headless.assets().LoadText("Win", R"({ "type": "Channel" })"),
+                 LoadError); // duplicate name
 }

@@ -41,7 +41,6 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementUnlessAskedNotTo) {
     ExpectNear(b.transform().localPosition(), {-4, 2, 3});
     b.SetParent(nullptr, false);
     ExpectNear(b.transform().position(), {-4, 2, 3});
-
 }
 
 TEST_F(TransformTest, LookAtAndEulerRoundTrip) {
