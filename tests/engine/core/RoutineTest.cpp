@@ -75,6 +75,23 @@ TEST_F(RoutineTest, GameTimeWaitsFollowTheTimeScaleAndRealTimeWaitsDoNot) {
     EXPECT_EQ(r.trace.size(), 2u);
 }
 
+TEST_F(RoutineTest, LongAndShortWaitsWakeOnTheFirstFrameAtOrPastTheirTime) {
+    // 40 s is past the timer wheel's horizon; 1 ms is shorter than one of its buckets.
+    struct Case {
+        float wait, dt;
+        uint64_t frame;
+    };
+    for (Case c : {Case{40.0f, 0.25f, 160}, Case{0.001f, 0.02f, 1}, Case{1.0f, 0.3f, 4}, Case{0.5f, 0.25f, 2}}) {
+        Entity& owner = world().CreateEntity("owner");
+        auto& runner = owner.AddComponent<Runner>();
+        uint64_t start = world().time().frameCount;
+        runner.StartRoutine(runner.Sleep(c.wait, false));
+        for (int i = 0; i < 200 && runner.trace.empty(); ++i) Step(1, c.dt);
+        ASSERT_EQ(runner.trace.size(), 1u) << c.wait;
+        EXPECT_EQ(runner.trace[0], "woke@" + std::to_string(start + c.frame)) << c.wait;
+    }
+}
+
 TEST_F(RoutineTest, ZeroWaitResumesNextFrameNotNow) {
     r.StartRoutine(r.Sleep(0.0f, false));
     EXPECT_TRUE(r.trace.empty());
