@@ -1,0 +1,213 @@
+// The built-in meshes, built on first use and shared until the next world starts.
+#include "engine/core/StaticReset.h"
+#include "engine/render/Mesh.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+struct Builder {
+    std::vector<Vec3> v, n;
+    std::vector<Vec2> uv;
+    std::vector<int> tri;
+
+    int Add(const Vec3& p, const Vec3& normal, const Vec2& t) {
+        v.push_back(p);
+        n.push_back(normal);
+        uv.push_back(t);
+        return static_cast<int>(v.size() - 1);
+    }
+    void Tri(int a, int b, int c) { tri.insert(tri.end(), {a, b, c}); }
+
+    // A flat grid around `c` facing `normal`, `cells` x `cells`, half-sizes along the in-plane
+    // axes; `up` is the grid's up direction seen from the front.
+    void Grid(const Vec3& c, const Vec3& normal, const Vec3& up, float halfU, float halfV,
+              int cells) {
+        Vec3 right = glm::cross(normal, up); // seen from the front: right, up
+        int base = static_cast<int>(v.size());
+        for (int j = 0; j <= cells; ++j)
+            for (int i = 0; i <= cells; ++i) {
+                float s = static_cast<float>(i) / cells, t = static_cast<float>(j) / cells;
+                Add(c + right * ((s * 2 - 1) * halfU) + up * ((t * 2 - 1) * halfV), normal, {s, t});
+            }
+        auto at = [&](int i, int j) { return base + j * (cells + 1) + i; };
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i) {
+                Tri(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+                Tri(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+            }
+    }
+
+    // A surface swept about y from a profile (radius, height, normal radial/vertical parts),
+    // listed bottom to top.
+    struct ProfilePoint {
+        float radius, y, normalRadial, normalY;
+    };
+    void Revolve(const std::vector<ProfilePoint>& profile, int segments) {
+        int base = static_cast<int>(v.size());
+        int rings = static_cast<int>(profile.size());
+        for (int k = 0; k < rings; ++k)
+            for (int j = 0; j <= segments; ++j) {
+                float phi = 2.0f * std::numbers::pi_v<float> * j / segments;
+                float s = std::sin(phi), c = std::cos(phi);
+                const ProfilePoint& p = profile[k];
+                Vec3 normal =
+                    glm::normalize(Vec3(p.normalRadial * s, p.normalY, p.normalRadial * c));
+                Add({p.radius * s, p.y, p.radius * c}, normal,
+                    {static_cast<float>(j) / segments, static_cast<float>(k) / (rings - 1)});
+            }
+        auto at = [&](int k, int j) { return base + k * (segments + 1) + j; };
+        for (int k = 0; k + 1 < rings; ++k)
+            for (int j = 0; j < segments; ++j) {
+                // Skip the zero-area halves at a pole.
+                if (profile[k].radius > 0) Tri(at(k, j), at(k, j + 1), at(k + 1, j));
+                if (profile[k + 1].radius > 0) Tri(at(k, j + 1), at(k + 1, j + 1), at(k + 1, j));
+            }
+    }
+
+    void Cap(float y, float radius, bool top, int segments) {
+        Vec3 normal(0, top ? 1.0f : -1.0f, 0);
+        int centre = Add({0, y, 0}, normal, {0.5f, 0.5f});
+        int first = static_cast<int>(v.size());
+        for (int j = 0; j <= segments; ++j) {
+            float phi = 2.0f * std::numbers::pi_v<float> * j / segments;
+            float s = std::sin(phi), c = std::cos(phi);
+            Add({radius * s, y, radius * c}, normal, {0.5f + 0.5f * s, 0.5f + 0.5f * c});
+        }
+        for (int j = 0; j < segments; ++j) {
+            if (top)
+                Tri(centre, first + j, first + j + 1);
+            else
+                Tri(centre, first + j + 1, first + j);
+        }
+    }
+
+    std::shared_ptr<Mesh> Finish(const char* name) {
+        auto m = std::make_shared<Mesh>(name);
+        m->SetVertices(std::move(v));
+        m->SetTriangles(std::move(tri));
+        m->SetNormals(std::move(n));
+        m->SetUV(std::move(uv));
+        m->RecalculateTangents();
+        return m;
+    }
+};
+
+constexpr int kSegments = 24; // a multiple of 4, so the widest points lie on the x and z axes
+constexpr int kRings = 16;    // even, so a ring lies on the equator
+constexpr float kPi = std::numbers::pi_v<float>;
+
+std::vector<Builder::ProfilePoint> HalfSphere(float centreY, float radius, float fromLat,
+                                              float toLat, int steps) {
+    std::vector<Builder::ProfilePoint> out;
+    for (int i = 0; i <= steps; ++i) {
+        float lat = fromLat + (toLat - fromLat) * i / steps;
+        float r = std::abs(lat) >= kPi / 2 - 1e-6f ? 0.0f : radius * std::cos(lat);
+        out.push_back({r, centreY + radius * std::sin(lat), std::cos(lat), std::sin(lat)});
+    }
+    return out;
+}
+
+std::shared_ptr<Mesh> Cube() {
+    Builder b;
+    const Vec3 up(0, 1, 0), fwd(0, 0, 1);
+    for (Vec3 n : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)})
+        b.Grid(n * 0.5f, n, up, 0.5f, 0.5f, 1);
+    b.Grid({0, 0.5f, 0}, {0, 1, 0}, fwd, 0.5f, 0.5f, 1);
+    b.Grid({0, -0.5f, 0}, {0, -1, 0}, -fwd, 0.5f, 0.5f, 1);
+    return b.Finish("cube");
+}
+
+std::shared_ptr<Mesh> Sphere() {
+    Builder b;
+    b.Revolve(HalfSphere(0, 0.5f, -kPi / 2, kPi / 2, kRings), kSegments);
+    return b.Finish("sphere");
+}
+
+std::shared_ptr<Mesh> Capsule() {
+    Builder b;
+    auto profile = HalfSphere(-0.5f, 0.5f, -kPi / 2, 0, kRings / 2);
+    auto top = HalfSphere(0.5f, 0.5f, 0, kPi / 2, kRings / 2);
+    profile.insert(profile.end(), top.begin(), top.end());
+    b.Revolve(profile, kSegments);
+    return b.Finish("capsule");
+}
+
+std::shared_ptr<Mesh> Cylinder() {
+    Builder b;
+    b.Revolve({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, kSegments);
+    b.Cap(1, 0.5f, true, kSegments);
+    b.Cap(-1, 0.5f, false, kSegments);
+    return b.Finish("cylinder");
+}
+
+std::shared_ptr<Mesh> Plane() {
+    Builder b;
+    b.Grid({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5, 5, 10);
+    return b.Finish("plane");
+}
+
+std::shared_ptr<Mesh> Quad() {
+    Builder b;
+    b.Grid({0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.5f, 0.5f, 1);
+    return b.Finish("quad");
+}
+
+struct Entry {
+    const char* name;
+    std::shared_ptr<Mesh> (*build)();
+};
+constexpr std::array<Entry, 6> kPrimitives{{{"cube", Cube},
+                                            {"sphere", Sphere},
+                                            {"capsule", Capsule},
+                                            {"cylinder", Cylinder},
+                                            {"plane", Plane},
+                                            {"quad", Quad}}};
+
+std::array<std::shared_ptr<Mesh>, kPrimitives.size()>& Cache() {
+    static std::array<std::shared_ptr<Mesh>, kPrimitives.size()> cache;
+    return cache;
+}
+
+bool SameName(std::string_view a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+    return i == a.size() && !b[i];
+}
+
+} // namespace
+
+// A world may have changed a shared primitive; the next one starts from fresh ones.
+HG_STATIC_RESET([] {
+    for (auto& m : Cache())
+        m.reset();
+});
+
+std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
+    for (size_t i = 0; i < kPrimitives.size(); ++i)
+        if (SameName(name, kPrimitives[i].name)) {
+            auto& slot = Cache()[i];
+            if (!slot) slot = kPrimitives[i].build();
+            return slot;
+        }
+    return nullptr;
+}
+
+const std::vector<std::string>& Mesh::PrimitiveNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const auto& e : kPrimitives)
+            n.emplace_back(e.name);
+        return n;
+    }();
+    return names;
+}
+
+} // namespace engine

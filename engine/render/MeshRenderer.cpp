@@ -1,0 +1,61 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderRegistry.h"
+
+HG_COMPONENT(engine::MeshRenderer) {
+    using engine::MeshRenderer;
+    t.Field("material", &MeshRenderer::sharedMaterial_);
+    t.Field("sharedMaterial", &MeshRenderer::sharedMaterial_);
+    t.Field("mesh", &MeshRenderer::mesh_);
+    t.Field("castShadows", &MeshRenderer::castShadows);
+    t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+namespace engine {
+
+void MeshRenderer::OnEnable() {
+    world().System<RenderRegistry>().Add(*this);
+}
+void MeshRenderer::OnDisable() {
+    world().System<RenderRegistry>().Remove(*this);
+}
+
+Material& MeshRenderer::material() {
+    if (instance_ && sharedMaterial_.Get() == instance_.get()) return *instance_;
+    if (Material* shared = sharedMaterial_.Get()) {
+        instance_ = shared->Instantiate();
+    } else {
+        Material plain;
+        plain.SetName("Default");
+        instance_ = plain.Instantiate();
+    }
+    sharedMaterial_ = Ref<Material>(instance_.get());
+    return *instance_;
+}
+
+const Mesh* MeshRenderer::drawMesh() const {
+    if (const MeshFilter* filter = GetComponent<MeshFilter>())
+        if (filter->sharedMesh()) return filter->sharedMesh().get();
+    return mesh_.get();
+}
+
+Bounds MeshRenderer::bounds() const {
+    const Mesh* m = drawMesh();
+    const Transform& t = transform();
+    if (!m) return Bounds{t.position(), Vec3(0)};
+    const Mat4& toWorld = t.localToWorldMatrix();
+    Vec3 lo = m->bounds().min(), hi = m->bounds().max();
+    Bounds out{Vec3(toWorld * Vec4(lo, 1)), Vec3(0)};
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        out.Encapsulate(Vec3(toWorld * Vec4(corner, 1)));
+    }
+    return out;
+}
+
+} // namespace engine

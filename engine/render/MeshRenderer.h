@@ -1,0 +1,47 @@
+// MeshRenderer: draws its entity's mesh (the MeshFilter's, or the built-in one named in its own
+// "mesh" field) with a material. `sharedMaterial` is the material as assigned, shared with every
+// renderer that uses it; `material()` gives this renderer its own copy, made on first access.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    Material* sharedMaterial() const { return sharedMaterial_.Get(); }
+    void SetSharedMaterial(Material* material) { sharedMaterial_ = Ref<Material>(material); }
+    // This renderer's own material. The first call copies the shared material (a plain white
+    // one when there is none) and makes the copy the shared material; later calls return that
+    // copy until another material is assigned. The copy lives as long as the renderer.
+    Material& material();
+    // Assigning is the same as assigning the shared material: no copy is made.
+    void SetMaterial(Material* material) { SetSharedMaterial(material); }
+
+    // The mesh drawn: the MeshFilter's on this entity if it has one, else the named built-in.
+    const Mesh* drawMesh() const;
+    // World-space box around the drawn mesh (a zero box at the entity's position without one).
+    Bounds bounds() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    HG_REFLECTED(MeshRenderer);
+    Ref<Material> sharedMaterial_;
+    std::unique_ptr<Material> instance_;
+    std::shared_ptr<Mesh> mesh_;
+};
+
+} // namespace engine

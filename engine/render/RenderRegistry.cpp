@@ -1,0 +1,50 @@
+#include "engine/render/RenderRegistry.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+template <class T>
+void Insert(std::vector<Ref<T>>& list, T& item) {
+    // Entries of objects destroyed without a disable step go first.
+    std::erase_if(list, [](const Ref<T>& r) { return !r; });
+    if (std::find(list.begin(), list.end(), Ref<T>(item)) == list.end()) list.emplace_back(item);
+}
+template <class T>
+void Erase(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == &item; });
+}
+} // namespace
+
+void RenderRegistry::Add(Camera& c) {
+    Insert(cameras_, c);
+}
+void RenderRegistry::Remove(Camera& c) {
+    Erase(cameras_, c);
+}
+void RenderRegistry::Add(Light& l) {
+    Insert(lights_, l);
+}
+void RenderRegistry::Remove(Light& l) {
+    Erase(lights_, l);
+}
+void RenderRegistry::Add(MeshRenderer& r) {
+    Insert(renderers_, r);
+}
+void RenderRegistry::Remove(MeshRenderer& r) {
+    Erase(renderers_, r);
+}
+void RenderRegistry::Add(ParticleSystem& p) {
+    Insert(particleSystems_, p);
+}
+void RenderRegistry::Remove(ParticleSystem& p) {
+    Erase(particleSystems_, p);
+}
+
+} // namespace engine
