@@ -1,6 +1,20 @@
-#include "engine/core/Log.h"
+// herogate: plays the game in a window, or headless for tests, demos and benchmarks.
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
 
-int main() {
-    engine::Log::Info("Herogate");
-    return 0;
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    app::Options options;
+    if (int code = app::ParseOptions(argc, argv, options); code >= 0) return code;
+#ifndef HEROGATE_HAS_DESKTOP
+    if (!options.headless) {
+        std::fprintf(stderr, "herogate: this build has no desktop front end; running headless\n");
+        options.headless = true;
+    }
+#endif
+    if (options.headless) return app::RunHeadless(options);
+    std::fprintf(stderr,
+                 "herogate: the window front end is not part of this build yet; use --headless\n");
+    return 1;
 }

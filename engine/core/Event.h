@@ -47,24 +47,32 @@ public:
         });
     }
 
-    // Free function listener (identity: the function).
-    void AddStatic(void (*fn)(Args...)) {
+    // Free function (or captureless lambda) listener; identity: the function.
+    ListenerId Add(void (*fn)(Args...)) {
         Entry e;
         e.object = reinterpret_cast<void*>(fn);
         e.thunk = &FreeThunk;
+        e.id = ++nextId_;
         Push(std::move(e));
+        return ListenerId{nextId_};
     }
-    void RemoveStatic(void (*fn)(Args...)) {
+    void Remove(void (*fn)(Args...)) {
         RemoveWhere([&](const Entry& e) {
             return e.thunk == &FreeThunk && e.object == reinterpret_cast<void*>(fn);
         });
     }
 
+    ListenerId AddStatic(void (*fn)(Args...)) { return Add(fn); }
+    void RemoveStatic(void (*fn)(Args...)) { Remove(fn); }
+
     // Any callable; identity is the returned id. `owner` (optional) makes it skipped once
     // that object is destroyed.
-    ListenerId Add(std::function<void(Args...)> fn, const Object* owner = nullptr) {
+    template <class F>
+    requires std::is_invocable_v<F&, Args...> &&
+        (!std::is_convertible_v<F, void (*)(Args...)>)ListenerId
+        Add(F&& fn, const Object* owner = nullptr) {
         Entry e;
-        e.function = std::make_unique<std::function<void(Args...)>>(std::move(fn));
+        e.function = std::make_unique<std::function<void(Args...)>>(std::forward<F>(fn));
         e.id = ++nextId_;
         if (owner) {
             e.ownerSlot = owner->slot();
