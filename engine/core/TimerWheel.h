@@ -5,7 +5,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -25,10 +24,7 @@ public:
 
     TimerWheel() : buckets_(kBuckets) {}
 
-    void Reserve(size_t n) {
-        scratch_.reserve(n);
-        far_.reserve(64);
-    }
+    void Reserve(size_t) { far_.reserve(64); }
 
     void Add(const Entry& e, double now) {
         if (e.wake - now >= kHorizon()) {
@@ -54,22 +50,22 @@ public:
         const int64_t last = BucketOf(now);
         while (cursor_ <= last) {
             auto& bucket = buckets_[static_cast<size_t>(cursor_) % kBuckets];
-            if (!bucket.empty()) {
-                // Copied out, not swapped: every vector keeps its capacity, so a steady state
-                // allocates nothing. Entries added while firing land in the emptied bucket.
-                scratch_.assign(bucket.begin(), bucket.end());
-                bucket.clear();
-                const size_t n = scratch_.size();
-                for (size_t i = 0; i < n; ++i) {
-                    if (i + 8 < n) prefetch(scratch_[i + 8], 8);
-                    if (i + 3 < n) prefetch(scratch_[i + 3], 3);
-                    const Entry e = scratch_[i];
-                    if (e.wake <= now && e.frame < frame)
-                        fire(e);
-                    else
-                        bucket.push_back(e);
-                }
-                scratch_.clear();
+            // In place: due entries fire, the rest slide down. Entries added while firing are
+            // appended past `n` and kept for a later frame.
+            const size_t n = bucket.size();
+            size_t kept = 0;
+            for (size_t i = 0; i < n; ++i) {
+                if (i + 8 < n) prefetch(bucket[i + 8], 8);
+                if (i + 3 < n) prefetch(bucket[i + 3], 3);
+                const Entry e = bucket[i];
+                if (e.wake <= now && e.frame < frame)
+                    fire(e); // may push_back into this very bucket
+                else
+                    bucket[kept++] = e;
+            }
+            if (kept != n) {
+                bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(kept),
+                             bucket.begin() + static_cast<std::ptrdiff_t>(n));
             }
             if (cursor_ == last) break; // partly elapsed: look again next frame
             ++cursor_;
@@ -78,12 +74,13 @@ public:
 
 private:
     static constexpr double kHorizon() { return kBucketWidth * (kBuckets - 2); }
-    static int64_t BucketOf(double t) { return static_cast<int64_t>(std::floor(t / kBucketWidth)); }
+    // Times are never negative, so truncation is the floor.
+    static int64_t BucketOf(double t) { return static_cast<int64_t>(t * (1.0 / kBucketWidth)); }
     double cursorStart() const { return static_cast<double>(cursor_) * kBucketWidth; }
     static bool Later(const Entry& a, const Entry& b) { return a.wake > b.wake; }
 
     std::vector<std::vector<Entry>> buckets_;
-    std::vector<Entry> scratch_, far_;
+    std::vector<Entry> far_;
     int64_t cursor_ = 0;
 };
 
