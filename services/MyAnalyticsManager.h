@@ -1,0 +1,75 @@
+// The analytics facade: keeps the level counters in the stored preferences, writes one log
+// line per report and forwards level starts, wins, failures and tutorial steps to the
+// analytics kit as progression events, and level durations as design events. All report
+// state is static; the first facade created registers itself and loads the stored counters,
+// later ones stay inert. Read the fields; change them through the operations.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+#include <string>
+#include <string_view>
+
+namespace Brackenfold::Scripts::MyAnalytics {
+
+class MyAnalyticsManager : public engine::Component {
+public:
+    static engine::Ref<MyAnalyticsManager> _instance;
+    static engine::Event<> OnLevelStart;
+    static engine::Event<> OnLevelFinish;
+    static int _totalLevelStartCounter;
+    static int _totalUniqueLevelsCount;
+    static int _levelIncrementalNumber;
+    static std::string _levelCurrentName;
+    static std::string _levelDifficulty;
+    static bool _levelRandomizer;
+    static std::string _levelPreviousNumber;
+    static int _levelLoop;
+    static bool _levelRandom;
+    static bool _isRestart;
+    static std::string _levelType;
+    static int _sessionCounter;
+    static bool _isLevelStarted;
+
+    // Stored keys.
+    static constexpr const char* kSessionCounterKey = "Analytics_SessionCounter";
+    static constexpr const char* kTotalLevelStartCounterKey = "Analytics_TotalLevelStartCounter";
+    static constexpr const char* kLevelIncrementalNumberKey = "Analytics_LevelIncrementalNumber";
+    static constexpr const char* kLevelPreviousNumberKey = "Analytics_LevelPreviousNumber";
+
+    static void SetUniqueLevelsCount(int value);
+    static void SetLevelsRandomizer(bool value);
+    static void LevelStart(std::string_view levelRealName, std::string_view levelType,
+                           std::string_view levelDiff);
+    static void LevelWin(int score);
+    static void LevelFailed(int progress, int score);
+    static void LevelRestart();
+    static void Tutorial(std::string_view currentStepName);
+    static void AdsEvent(std::string_view name, std::string_view adType, std::string_view placement,
+                         std::string_view result, bool connection);
+    static void LevelUp(int newLevel);
+    static void Log(std::string_view name, std::string_view param1);
+    static void LogItemUpgrade(std::string_view itemName, std::string_view newLevel);
+    static void SkinUnlockEvent(std::string_view skinName, std::string_view unlockType);
+
+    // Hooks the advertisement facade calls; nothing is reported for them.
+    static void TutorialStarted() {}
+    static void TutorialNStarted() {}
+    static void TutorialCompleted() {}
+    static void InterstitialShow(std::string_view placement) { (void)placement; }
+    static void InterstitialClosed(std::string_view placement) { (void)placement; }
+    static void RewardedShow(std::string_view placement) { (void)placement; }
+    static void RewardedClosed(std::string_view placement, bool gotReward) {
+        (void)placement;
+        (void)gotReward;
+    }
+    static void BannerShow() {}
+    static void BannerClosed() {}
+
+protected:
+    void OnCreate() override;
+};
+
+} // namespace Brackenfold::Scripts::MyAnalytics
