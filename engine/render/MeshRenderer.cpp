@@ -25,6 +25,11 @@ void MeshRenderer::OnDisable() {
     world().System<RenderRegistry>().Remove(*this);
 }
 
+// The own copy ends with the renderer, not whenever its memory goes.
+void MeshRenderer::OnDestroy() {
+    instance_.reset();
+}
+
 Material& MeshRenderer::material() {
     if (instance_ && sharedMaterial_.Get() == instance_.get()) return *instance_;
     if (Material* shared = sharedMaterial_.Get()) {
