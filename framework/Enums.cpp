@@ -1,0 +1,5 @@
+#include "framework/Enums.h"
+
+#include "engine/core/TypeRegistry.h"
+
+HG_ENUM(Enums::Axis, "X", "Y", "Z");
