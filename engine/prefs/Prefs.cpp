@@ -13,11 +13,11 @@
 namespace engine {
 
 namespace {
+// Lookups by string_view without making a string. Not noexcept on purpose: the standard
+// library then caches each key's hash in the table, which measured faster for reads.
 struct KeyHash {
     using is_transparent = void;
-    size_t operator()(std::string_view key) const noexcept {
-        return std::hash<std::string_view>{}(key);
-    }
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 } // namespace
 
