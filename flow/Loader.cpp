@@ -1,0 +1,10 @@
+#include "flow/Loader.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+HG_COMPONENT(Loader) {}
+
+void Loader::OnStart() {
+    world().LoadScene(kGameSceneBuildIndex);
+}

@@ -1,0 +1,16 @@
+// The main camera, reachable game-wide (the gate's health bar and the off-screen indicators
+// read it). On creation it hands its camera to the fireworks canvas, which must exist already.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+
+class MainCamera : public engine::Component {
+public:
+    static engine::Ref<MainCamera> instance;
+    static engine::Ref<engine::Camera> instanceCamera;
+
+protected:
+    void OnCreate() override;
+};

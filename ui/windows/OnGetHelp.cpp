@@ -1,0 +1,5 @@
+#include "ui/windows/OnGetHelp.h"
+
+#include "engine/core/TypeRegistry.h"
+
+HG_COMPONENT(OnGetHelp) {}

@@ -1,0 +1,5 @@
+#include "ui/windows/OnLooseStopState.h"
+
+#include "engine/core/TypeRegistry.h"
+
+HG_COMPONENT(OnLooseStopState) {}
