@@ -136,7 +136,7 @@ void MyAdsManager::InterstitialShow(OwnedCallback<> interstitialClosed,
         interstitialClosed();
         return;
     }
-    _interstitialClosed = std::move(interstitialClosed);
+    if (interstitialClosed) _interstitialClosed = std::move(interstitialClosed);
     _isShowingAds = true;
     _isInterstitialLoaded = false;
     _interstitialTimerOver = false;

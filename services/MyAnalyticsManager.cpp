@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/SdkBackends.h"
+#include "framework/StoredKeys.h"
 #include "services/LevelLengthTimer.h"
 
 #include <fmt/format.h>
@@ -79,11 +80,11 @@ void MyAnalyticsManager::OnCreate() {
     if (_instance) return;
     _instance = this;
     engine::Prefs& store = Store();
-    _levelIncrementalNumber = store.GetInt(kLevelIncrementalNumberKey, 0);
-    _totalLevelStartCounter = store.GetInt(kTotalLevelStartCounterKey, 0);
-    _levelPreviousNumber = store.GetString(kLevelPreviousNumberKey, "");
-    _sessionCounter = store.GetInt(kSessionCounterKey, 0) + 1;
-    store.SetInt(kSessionCounterKey, _sessionCounter);
+    _levelIncrementalNumber = store.GetInt(StoredKeys::AnalyticsLevelIncrementalNumber, 0);
+    _totalLevelStartCounter = store.GetInt(StoredKeys::AnalyticsTotalLevelStartCounter, 0);
+    _levelPreviousNumber = store.GetString(StoredKeys::AnalyticsLevelPreviousNumber, "");
+    _sessionCounter = store.GetInt(StoredKeys::AnalyticsSessionCounter, 0) + 1;
+    store.SetInt(StoredKeys::AnalyticsSessionCounter, _sessionCounter);
 }
 
 void MyAnalyticsManager::SetUniqueLevelsCount(int value) {
@@ -103,14 +104,14 @@ void MyAnalyticsManager::LevelStart(std::string_view levelRealName, std::string_
 
     engine::Prefs& store = Store();
     _totalLevelStartCounter += 1;
-    store.SetInt(kTotalLevelStartCounterKey, _totalLevelStartCounter);
+    store.SetInt(StoredKeys::AnalyticsTotalLevelStartCounter, _totalLevelStartCounter);
 
     // A restart or reload of the same level keeps its analytics number.
     if (_levelPreviousNumber != _levelCurrentName) {
         _levelPreviousNumber = _levelCurrentName;
-        store.SetString(kLevelPreviousNumberKey, _levelPreviousNumber);
+        store.SetString(StoredKeys::AnalyticsLevelPreviousNumber, _levelPreviousNumber);
         _levelIncrementalNumber += 1;
-        store.SetInt(kLevelIncrementalNumberKey, _levelIncrementalNumber);
+        store.SetInt(StoredKeys::AnalyticsLevelIncrementalNumber, _levelIncrementalNumber);
     }
 
     // An empty level list would divide by zero: count it as the first pass.

@@ -33,12 +33,6 @@ public:
     static int _sessionCounter;
     static bool _isLevelStarted;
 
-    // Stored keys.
-    static constexpr const char* kSessionCounterKey = "Analytics_SessionCounter";
-    static constexpr const char* kTotalLevelStartCounterKey = "Analytics_TotalLevelStartCounter";
-    static constexpr const char* kLevelIncrementalNumberKey = "Analytics_LevelIncrementalNumber";
-    static constexpr const char* kLevelPreviousNumberKey = "Analytics_LevelPreviousNumber";
-
     static void SetUniqueLevelsCount(int value);
     static void SetLevelsRandomizer(bool value);
     static void LevelStart(std::string_view levelRealName, std::string_view levelType,
