@@ -13,8 +13,8 @@ public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-    std::string sprite; // picture file name; empty draws a plain rectangle
-    Type type = Type::Simple;
+    std::string sprite;            // picture file name; empty draws a plain rectangle
+    Type imageType = Type::Simple; // ("type" names the component in authored data)
     FillMethod fillMethod = FillMethod::Radial360;
     // Where filling starts: for Horizontal 0 = left, 1 = right; for Vertical 0 = bottom, 1 = top;
     // for the radial methods the corner or side counted from the bottom, clockwise.

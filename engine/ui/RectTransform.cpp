@@ -97,28 +97,42 @@ void RectTransform::ApplyLayout() {
     Relayout(anchoredPosition());
 }
 
+namespace {
+// The children's places depend on this rectangle: lay them out again at once.
+void RelayoutChildren(const Entity& e) {
+    for (Entity* child : e.children()) {
+        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->ApplyLayout();
+        RelayoutChildren(*child);
+    }
+}
+} // namespace
+
 void RectTransform::SetAnchorMin(Vec2 v) {
     Vec2 keep = anchoredPosition();
     anchorMin_ = v;
     Relayout(keep);
+    RelayoutChildren(entity());
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
     Vec2 keep = anchoredPosition();
     anchorMax_ = v;
     Relayout(keep);
+    RelayoutChildren(entity());
 }
 
 void RectTransform::SetPivot(Vec2 v) {
     Vec2 keep = anchoredPosition();
     pivot_ = v;
     Relayout(keep);
+    RelayoutChildren(entity());
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
     Vec2 keep = anchoredPosition();
     sizeDelta_ = v;
     Relayout(keep);
+    RelayoutChildren(entity());
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {

@@ -42,39 +42,41 @@ float Slider::normalizedValue() const {
     return (value() - minValue_) / (maxValue_ - minValue_);
 }
 
-void Slider::Set(float v, bool notify) {
-    float before = value();
+void Slider::Set(float v, bool notify, float before) {
     value_ = Normalize(v);
     UpdateVisuals();
     if (notify && value_ != before) onValueChanged.Invoke(value_);
 }
 
 void Slider::SetValue(float v) {
-    Set(v, true);
+    Set(v, true, value());
 }
 void Slider::SetValueWithoutNotify(float v) {
-    Set(v, false);
+    Set(v, false, value());
 }
 void Slider::SetNormalizedValue(float n) {
     SetValue(minValue_ + (maxValue_ - minValue_) * std::clamp(n, 0.0f, 1.0f));
 }
 
 void Slider::SetMinValue(float v) {
+    float before = value();
     float keep = value_;
     minValue_ = v;
-    Set(keep, true);
+    Set(keep, true, before);
 }
 
 void Slider::SetMaxValue(float v) {
+    float before = value();
     float keep = value_;
     maxValue_ = v;
-    Set(keep, true);
+    Set(keep, true, before);
 }
 
 void Slider::SetWholeNumbers(bool v) {
+    float before = value();
     float keep = value_;
     wholeNumbers_ = v;
-    Set(keep, true);
+    Set(keep, true, before);
 }
 
 void Slider::OnCreate() {
@@ -90,7 +92,7 @@ void Slider::UpdateVisuals() {
     if (RectTransform* fill = fillRect.Get()) {
         Vec2 lo(0, 0), hi(1, 1);
         Image* image = fill->GetComponent<Image>();
-        if (image && image->type == Image::Type::Filled) {
+        if (image && image->imageType == Image::Type::Filled) {
             image->SetFillAmount(n);
         } else if (reverse) {
             lo[axis] = 1 - n;

@@ -46,7 +46,7 @@ protected:
 private:
     HG_REFLECTED(Slider);
     float Normalize(float v) const;
-    void Set(float v, bool notify);
+    void Set(float v, bool notify, float before);
     void UpdateVisuals();
     void SetFromPointer(Vec2 screen);
 

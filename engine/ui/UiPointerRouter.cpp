@@ -55,7 +55,7 @@ bool UiPointerRouter::Contains(const UiDrawItem& item, Vec2 p) {
     Mat4 toLocal = glm::inverse(toWorld);
     Vec3 origin = Vec3(toLocal * Vec4(p, -1, 1));
     Vec3 dir = Vec3(toLocal * Vec4(0, 0, 1, 0));
-    if (std::abs(dir.z) < 1e-12f) return false; // seen edge-on
+    if (std::abs(dir.z) < 1e-5f * glm::length(dir)) return false; // seen (nearly) edge-on
     float t = -origin.z / dir.z;
     Vec3 hit = origin + dir * t;
     return r->Contains(Vec2(hit));
