@@ -129,10 +129,15 @@ void Collider::PrepareObject(int owner) {
 
 void Collider::PlaceStandalone() {
     const Transform& t = entity().transform();
+    stamp_ = t.changeStamp();
     Quat q = t.rotation();
     Vec3 p = t.position() + q * (center_ * t.lossyScale());
+    if (!Finite(p)) {
+        Log::Error("Collider on '" + entityName() +
+                   "' was moved to a position that is not finite; ignored");
+        return;
+    }
     object_->setWorldTransform(Pose(p, q));
-    stamp_ = t.changeStamp();
 }
 
 bool Collider::SyncStandalone() {

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeStorage.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -38,7 +39,9 @@ namespace {
 
 // The nearest hit that passes the layer mask and the trigger choice.
 struct QueryCallback : public btCollisionWorld::RayResultCallback {
-    QueryCallback(uint32_t mask, bool triggers) : mask_(mask), triggers_(triggers) {}
+    QueryCallback(uint32_t mask, bool triggers) : mask_(mask), triggers_(triggers) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; // exact on round shapes
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -302,6 +305,7 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
 }
 
 void PhysicsWorld::Flush() {
+    if (queuedBodies_.empty() && queuedColliders_.empty() && dirtyBodies_.empty()) return;
     // Bodies that joined: the colliders below them look again for their nearest body.
     for (size_t i = 0; i < queuedBodies_.size(); ++i) {
         Rigidbody* body = queuedBodies_[i].Get();

@@ -51,6 +51,7 @@ Rigidbody::Rigidbody() {
     body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body_->setSleepingThresholds(kSleepLinear, kSleepAngular);
     body_->setUserIndex(kDynamic);
+    body_->setUserIndex2(static_cast<int>(slot()));
     colliders_.reserve(4);
 }
 
@@ -181,7 +182,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 
 Vec3 Rigidbody::centerOfMass() const {
     // A collider enabled a moment ago joins at the next step; the answer should count it now.
-    if (physics_ && (queued_ || dirty_)) physics_->Flush();
+    if (physics_) physics_->Flush();
     return center_;
 }
 
@@ -370,10 +371,15 @@ void Rigidbody::UpdateMassProperties() {
 void Rigidbody::PlaceBody() {
     const Transform& t = entity().transform();
     Quat q = t.rotation();
+    stamp_ = t.changeStamp();
+    if (!Finite(t.position())) {
+        Log::Error("Rigidbody on '" + entityName() +
+                   "' was moved to a position that is not finite; ignored");
+        return;
+    }
     btTransform pose = Pose(t.position() + q * center_, q);
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
-    stamp_ = t.changeStamp();
     for (const auto& ref : colliders_)
         if (Collider* c = ref.Get()) c->stamp_ = c->entity().transform().changeStamp();
     MoveFollowers();
