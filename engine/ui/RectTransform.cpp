@@ -49,16 +49,18 @@ std::optional<Rect> RectTransform::ParentRect() const {
     return std::nullopt;
 }
 
-Rect RectTransform::rect() const {
-    if (DrivenByCanvas()) return GetComponent<Canvas>()->rect();
-    std::optional<Rect> parent = ParentRect();
+Rect RectTransform::RectIn(const std::optional<Rect>& parent) const {
     Vec2 size = parent ? parent->size() * (anchorMax_ - anchorMin_) + sizeDelta_ : sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::anchoredPosition() const {
+Rect RectTransform::rect() const {
+    if (DrivenByCanvas()) return GetComponent<Canvas>()->rect();
+    return RectIn(ParentRect());
+}
+
+Vec2 RectTransform::AnchoredPositionIn(const std::optional<Rect>& parent) const {
     const Vec3& local = transform().localPosition();
-    std::optional<Rect> parent = ParentRect();
     if (!parent) return Vec2(local);
     // Moved by someone else since the last layout: the Transform is the newer truth.
     if (synced_ && local != written_)
@@ -66,10 +68,20 @@ Vec2 RectTransform::anchoredPosition() const {
     return anchoredPosition_;
 }
 
+Vec2 RectTransform::anchoredPosition() const {
+    return AnchoredPositionIn(ParentRect());
+}
+
 void RectTransform::Relayout(Vec2 keep) {
+    if (DrivenByCanvas()) {
+        anchoredPosition_ = keep;
+        return;
+    }
+    Relayout(keep, ParentRect());
+}
+
+void RectTransform::Relayout(Vec2 keep, const std::optional<Rect>& parent) {
     anchoredPosition_ = keep;
-    if (DrivenByCanvas()) return;
-    std::optional<Rect> parent = ParentRect();
     Vec3 local = transform().localPosition();
     if (parent) {
         Vec2 at = AnchorReference(*parent, anchorMin_, anchorMax_, pivot_) + anchoredPosition_;
@@ -87,14 +99,18 @@ void RectTransform::Relayout(Vec2 keep) {
 
 void RectTransform::ApplyLayout() {
     if (DrivenByCanvas()) return;
-    if (!ParentRect()) {
+    ApplyLayoutIn(ParentRect());
+}
+
+void RectTransform::ApplyLayoutIn(const std::optional<Rect>& parent) {
+    if (!parent) {
         // Keep the authored Transform; just remember it.
         written_ = transform().localPosition();
         anchoredPosition_ = Vec2(written_);
         synced_ = true;
         return;
     }
-    Relayout(anchoredPosition());
+    Relayout(AnchoredPositionIn(parent), parent);
 }
 
 namespace {

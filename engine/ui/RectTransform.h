@@ -51,6 +51,11 @@ public:
     // parent first).
     void ApplyLayout();
 
+    // The same, given the parent's rectangle (none: no UI parent), for the layout pass, which
+    // already knows it. These ignore a canvas on the same entity.
+    Rect RectIn(const std::optional<Rect>& parent) const;
+    void ApplyLayoutIn(const std::optional<Rect>& parent);
+
 protected:
     void OnCreate() override { ApplyLayout(); }
 
@@ -58,6 +63,8 @@ private:
     HG_REFLECTED(RectTransform);
     std::optional<Rect> ParentRect() const;
     bool DrivenByCanvas() const;
+    Vec2 AnchoredPositionIn(const std::optional<Rect>& parent) const;
+    void Relayout(Vec2 keepAnchoredPosition, const std::optional<Rect>& parent);
     void Relayout(Vec2 keepAnchoredPosition);
 
     Vec2 anchorMin_{0.5f, 0.5f};

@@ -26,51 +26,60 @@ void UiDrawList::Build(const std::vector<Ref<Canvas>>& canvases) {
     for (Canvas* c : roots_) {
         c->ApplyLayout();
         // Groups above the canvas count too.
-        GroupState above =
-            c->entity().parent() ? CanvasGroup::Effective(*c->entity().parent()) : GroupState{};
-        Visit(c->entity(), above, *c);
+        Entity* above = c->entity().parent();
+        GroupState state = above ? CanvasGroup::Effective(*above) : GroupState{};
+        Visit(c->entity(), state, *c, above ? ElementRect(*above) : std::nullopt);
     }
 }
 
-void UiDrawList::Visit(Entity& e, GroupState state, Canvas& root) {
+// Parent first, so each element is placed in its parent's fresh rectangle, which is handed down
+// rather than looked up again for every element.
+void UiDrawList::Visit(Entity& e, GroupState state, Canvas& root,
+                       const std::optional<Rect>& parentRect) {
     if (!e.activeInHierarchy()) return;
+    RectTransform* rt = nullptr;
     for (const auto& comp : e.components()) {
         Component* c = comp.get();
-        if (auto* canvas = dynamic_cast<Canvas*>(c);
-            canvas && canvas != &root && !canvas->enabled())
-            return;
-    }
-    for (const auto& comp : e.components()) {
-        Component* c = comp.get();
-        if (auto* rt = dynamic_cast<RectTransform*>(c)) {
-            if (rt->alive()) rt->ApplyLayout();
+        if (!c->alive()) continue;
+        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+            rt = r;
         } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-            if (g->enabled() && g->alive()) g->Apply(state);
+            if (g->enabled()) g->Apply(state);
+        } else if (auto* canvas = dynamic_cast<Canvas*>(c);
+                   canvas && canvas != &root && !canvas->enabled()) {
+            return; // a switched-off canvas hides what is under it
         }
     }
-    for (const auto& comp : e.components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->isActiveAndEnabled()) continue;
+    std::optional<Rect> own = parentRect; // a plain entity lends its parent's rectangle
+    if (&e == &root.entity() && root.drivesLayout()) {
+        own = root.rect();
+    } else if (rt) {
+        rt->ApplyLayoutIn(parentRect);
+        own = rt->RectIn(parentRect);
+    }
+    if (own) {
+        const Rect& r = *own;
+        const Vec2 local[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
+        bool placed = false;
         UiDrawItem item;
-        item.graphic = g;
-        item.canvas = &root;
-        item.group = state;
-        if (RectTransform* rt = g->rectTransform()) {
-            rt->GetWorldCorners(item.corners);
-        } else if (auto r = ElementRect(e)) {
-            // No layout of its own: covers its parent's rectangle.
-            const Mat4& m = e.transform().localToWorldMatrix();
-            const Vec2 local[4] = {
-                r->min(), {r->x, r->y + r->height}, r->max(), {r->x + r->width, r->y}};
-            for (int i = 0; i < 4; ++i)
-                item.corners[i] = Vec3(m * Vec4(local[i], 0, 1));
-        } else {
-            continue;
+        for (const auto& comp : e.components()) {
+            auto* g = dynamic_cast<Graphic*>(comp.get());
+            if (!g || !g->isActiveAndEnabled()) continue;
+            if (!placed) {
+                const Mat4& m = e.transform().localToWorldMatrix();
+                for (int i = 0; i < 4; ++i)
+                    item.corners[i] = Vec3(m * Vec4(local[i], 0, 1));
+                item.rect = r;
+                item.canvas = &root;
+                item.group = state;
+                placed = true;
+            }
+            item.graphic = g;
+            items_.push_back(item);
         }
-        items_.push_back(item);
     }
     for (Entity* child : e.children())
-        Visit(*child, state, root);
+        Visit(*child, state, root, own);
 }
 
 } // namespace engine

@@ -10,8 +10,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Rect.h"
 #include "engine/ui/CanvasGroup.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -26,6 +28,7 @@ struct UiDrawItem {
     // Bottom-left, top-left, top-right, bottom-right; screen pixels for screen-space canvases,
     // world positions for world-space ones.
     Vec3 corners[4];
+    Rect rect;        // the same rectangle in the element's own space
     GroupState group; // multiply the graphic's own alpha by group.alpha
 };
 
@@ -37,7 +40,7 @@ public:
     const std::vector<UiDrawItem>& items() const { return items_; }
 
 private:
-    void Visit(Entity& e, GroupState state, Canvas& root);
+    void Visit(Entity& e, GroupState state, Canvas& root, const std::optional<Rect>& parentRect);
 
     std::vector<UiDrawItem> items_;
     std::vector<Canvas*> roots_;

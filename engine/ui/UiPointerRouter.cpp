@@ -42,12 +42,8 @@ Component* FindPointerHandler(const Entity& entity) {
 
 bool UiPointerRouter::Contains(const UiDrawItem& item, Vec2 p) {
     const Graphic& g = *item.graphic;
-    std::optional<Rect> r;
-    if (const RectTransform* rt = g.rectTransform())
-        r = rt->rect();
-    else
-        r = ElementRect(g.entity());
-    if (!r || !(r->width > 0) || !(r->height > 0)) return false;
+    const Rect& r = item.rect;
+    if (!(r.width > 0) || !(r.height > 0)) return false;
     // Cast along +z through the screen point into the element's plane, in its own space, so
     // rotated, scaled and mirrored elements are tested exactly.
     const Mat4& toWorld = g.transform().localToWorldMatrix();
@@ -58,7 +54,7 @@ bool UiPointerRouter::Contains(const UiDrawItem& item, Vec2 p) {
     if (std::abs(dir.z) < 1e-5f * glm::length(dir)) return false; // seen (nearly) edge-on
     float t = -origin.z / dir.z;
     Vec3 hit = origin + dir * t;
-    return r->Contains(Vec2(hit));
+    return r.Contains(Vec2(hit));
 }
 
 Graphic* UiPointerRouter::Raycast(Vec2 screenPos) {
