@@ -21,6 +21,7 @@ namespace {
 
 // Marks the file as ours, so a database of another program is not mistaken for a store.
 constexpr int kApplicationId = 0x48675066;
+static_assert(kApplicationId == 1214730342, "the CREATE script below spells it in decimal");
 
 enum class Verdict { Ok, Broken, Unusable };
 
