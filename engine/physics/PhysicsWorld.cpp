@@ -285,6 +285,7 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
         if (&c.entity() != &body->entity()) body->childColliders_ = true;
         if (c.isTrigger_) {
             c.role_ = Collider::Role::Follower;
+            body->followers_ = true;
             c.PrepareObject(static_cast<int>(body->slot()));
             body->MoveFollowers();
             c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());

@@ -316,11 +316,12 @@ void Rigidbody::UpdateMassProperties() {
     float total = 0;
     int solids = 0;
     Vec3 weighted(0, 0, 0), plain(0, 0, 0);
-    childColliders_ = false;
+    childColliders_ = followers_ = false;
     for (const auto& ref : colliders_) {
         const Collider* c = ref.Get();
         if (!c) continue;
         if (&c->entity() != &entity()) childColliders_ = true;
+        if (c->role_ == Collider::Role::Follower) followers_ = true;
         if (c->role_ != Collider::Role::Part) continue;
         float v = c->Volume(c->scale_);
         total += v;
@@ -440,6 +441,7 @@ bool Rigidbody::SyncFromEntity() {
 }
 
 void Rigidbody::MoveFollowers() {
+    if (!followers_) return;
     const btTransform& pose = body_->getWorldTransform();
     for (const auto& ref : colliders_) {
         Collider* c = ref.Get();

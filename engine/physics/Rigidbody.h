@@ -123,6 +123,7 @@ private:
     bool dirty_ = false;  // mass properties or shape to rebuild
     bool customCenter_ = false;
     bool childColliders_ = false; // some collider sits on a child entity
+    bool followers_ = false;      // some collider is a trigger that follows the body
     bool wasActive_ = false;
     bool hasPending_ = false;
     bool hasMove_ = false;
