@@ -1,0 +1,75 @@
+// A headless world for the game flow: an in-memory preference store, the recorder backends of
+// the outside kits, the game's authored assets by folder, and pointer presses that go through
+// the input system and the UI's pointer routing, as a player's taps do.
+#pragma once
+
+#include "engine/core/Entity.h"
+#include "engine/input/InputSystem.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/sdk/RecordingAdConnector.h"
+#include "engine/sdk/RecordingAnalyticsKit.h"
+#include "engine/sdk/RecordingHaptics.h"
+#include "engine/sdk/SdkBackends.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace flow_test {
+
+class GameTest : public testing_support::HeadlessTest {
+protected:
+    GameTest() : prefs_(engine::Prefs::Install(world(), engine::Prefs::InMemory())) {}
+
+    engine::Prefs& prefs() { return prefs_; }
+    engine::sdk::SdkBackends& backends() { return engine::sdk::SdkBackends::Of(world()); }
+    engine::sdk::RecordingAnalyticsKit& kit() {
+        return backends().AnalyticsAs<engine::sdk::RecordingAnalyticsKit>();
+    }
+    engine::sdk::RecordingHaptics& haptics() {
+        return backends().HapticsAs<engine::sdk::RecordingHaptics>();
+    }
+    engine::sdk::RecordingAdConnector& connector() {
+        return backends().AdsAs<engine::sdk::RecordingAdConnector>();
+    }
+    engine::InputSystem& input() { return world().System<engine::InputSystem>(); }
+
+    // Loads folders of the game's assets/ in one go each ("input", "channels", ...).
+    void LoadGameAssets(std::initializer_list<const char*> folders) {
+        for (const char* f : folders)
+            world().assets().LoadFolder(std::string(HEROGATE_ASSETS_DIR) + "/" + f);
+    }
+
+    // The centre of a UI element on the screen.
+    static engine::Vec2 CentreOf(const engine::Component& element) {
+        const auto* rect = element.entity().GetComponent<engine::RectTransform>();
+        EXPECT_NE(rect, nullptr) << element.entityName() << " has no RectTransform";
+        if (!rect) return {0, 0};
+        engine::Rect r = rect->screenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+
+    // A tap: press in one frame, release in the next, at the same point.
+    void Tap(engine::Vec2 at) {
+        input().QueuePointerDown(at, engine::PointerKind::Touch);
+        Step();
+        input().QueuePointerUp(at, engine::PointerKind::Touch);
+        Step();
+    }
+    void Tap(const engine::Component& element) { Tap(CentreOf(element)); }
+
+    // Info lines that start with `prefix`, in order.
+    std::vector<std::string> Lines(const std::string& prefix) {
+        std::vector<std::string> out;
+        for (const auto& l : log().lines())
+            if (l.text.rfind(prefix, 0) == 0) out.push_back(l.text);
+        return out;
+    }
+
+private:
+    engine::Prefs& prefs_;
+};
+
+} // namespace flow_test
