@@ -36,7 +36,8 @@ inline bool Finite(const Vec3& v) {
 }
 
 // Bits of btCollisionObject::getUserIndex(). The owner id (getUserIndex2) is the object slot
-// of the Rigidbody an object belongs to, 0 for none: a body's parts never meet each other.
+// of the Rigidbody an object belongs to, or of the entity of a collider without a body: the
+// parts of one owner never meet each other.
 enum ObjectFlag : int {
     kDynamic = 1,
     kKinematic = 2,

@@ -160,7 +160,7 @@ void Collider::MakeKinematic() {
     // entity (its contacts then see its velocity, and it may meet other static colliders).
     moving_ = true;
     physics_->RemoveObject(*object_);
-    PrepareObject(0);
+    PrepareObject(static_cast<int>(entity().slot()));
     object_->setInterpolationWorldTransform(object_->getWorldTransform());
     physics_->AddObject(*object_);
 }

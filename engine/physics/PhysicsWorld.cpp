@@ -297,7 +297,7 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
         return;
     }
     c.role_ = Collider::Role::Standalone;
-    c.PrepareObject(0);
+    c.PrepareObject(static_cast<int>(c.entity().slot())); // one entity's colliders never meet
     c.PlaceStandalone();
     c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
     AddObject(*c.object_);

@@ -176,6 +176,25 @@ TEST_F(ContactTest, UnmovedStaticCollidersNeverMeet) {
     EXPECT_EQ(physics().touchingPairs(), 0u);
 }
 
+TEST_F(ContactTest, OneEntitysCollidersNeverMeetEachOther) {
+    // A moved static entity (kinematic from then on) and a body, each with a solid collider and
+    // an overlapping trigger: neither hears itself.
+    Entity& gate = Box("Gate", Vec3(0), Vec3(2), 0);
+    gate.AddComponent<SphereCollider>().SetIsTrigger(true);
+    auto& gateProbe = gate.AddComponent<ContactProbe>();
+    Entity& hero = Box("Hero", Vec3(10, 0, 0));
+    Body(hero).SetUseGravity(false);
+    hero.AddComponent<SphereCollider>().SetIsTrigger(true);
+    auto& heroProbe = hero.AddComponent<ContactProbe>();
+    for (int i = 0; i < 20; ++i) {
+        gate.transform().Translate(Vec3(0, 0, 0.1f));
+        Steps(1);
+    }
+    EXPECT_TRUE(gateProbe.triggers.empty());
+    EXPECT_TRUE(heroProbe.triggers.empty());
+    EXPECT_EQ(physics().touchingPairs(), 0u);
+}
+
 TEST_F(ContactTest, DisabledCollidersAndInactiveEntitiesTakeNoPart) {
     Entity& ground = Ground();
     auto& probe = ground.AddComponent<ContactProbe>();
@@ -198,18 +217,21 @@ TEST_F(ContactTest, DisabledCollidersAndInactiveEntitiesTakeNoPart) {
 TEST_F(ContactTest, CallbacksMayDestroyAnythingInvolved) {
     Entity& ground = Ground();
     auto& groundProbe = ground.AddComponent<ContactProbe>();
-    // The ground destroys every body that lands on it, at once.
+    // The ground destroys every body that lands on it at once, and itself at the end of the
+    // frame; each ball destroys itself and the ground too. Whichever side of a pair hears the
+    // contact first, the other side's event finds its collider gone.
+    Ref<Entity> groundRef(ground);
     groundProbe.onCollision = [&](const Collision& c) {
         if (c.rigidbody) world().DestroyImmediate(c.rigidbody->entity());
+        if (groundRef) world().Destroy(*groundRef);
     };
     std::vector<Ref<Entity>> balls;
     for (int i = 0; i < 4; ++i) {
         Entity& b = Ball("Ball" + std::to_string(i), Vec3(float(i) * 2, 2, 0));
-        // Each ball also destroys itself, and the first one the ground as well (deferred).
         auto& p = b.AddComponent<ContactProbe>();
-        p.onCollision = [&, i, self = Ref<Entity>(b)](const Collision&) {
+        p.onCollision = [&, self = Ref<Entity>(b)](const Collision&) {
             if (self) world().DestroyImmediate(*self);
-            if (i == 0) world().Destroy(ground);
+            if (groundRef) world().Destroy(*groundRef);
         };
         balls.emplace_back(b);
     }
