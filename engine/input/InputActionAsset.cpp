@@ -119,26 +119,4 @@ bool InputActionAsset::enabled() const {
            std::all_of(maps_.begin(), maps_.end(), [](const auto& m) { return m->enabled(); });
 }
 
-InputActionAsset::iterator::iterator(const InputActionAsset* asset, size_t map, size_t action)
-    : asset_(asset), map_(map), action_(action) {
-    Settle();
-}
-
-void InputActionAsset::iterator::Settle() {
-    while (map_ < asset_->maps_.size() && action_ >= asset_->maps_[map_]->actions().size()) {
-        ++map_;
-        action_ = 0;
-    }
-}
-
-InputAction& InputActionAsset::iterator::operator*() const {
-    return *asset_->maps_[map_]->actions()[action_];
-}
-
-InputActionAsset::iterator& InputActionAsset::iterator::operator++() {
-    ++action_;
-    Settle();
-    return *this;
-}
-
 } // namespace engine

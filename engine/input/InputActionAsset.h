@@ -10,10 +10,8 @@
 #pragma once
 
 #include "engine/core/Asset.h"
-#include "engine/input/InputActionMap.h"
-#include "engine/input/InputControlScheme.h"
+#include "engine/input/IInputActionCollection.h"
 
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +22,7 @@ namespace engine {
 
 class InputDevice;
 
-class InputActionAsset : public Asset {
+class InputActionAsset : public Asset, public IInputActionCollection {
 public:
     // Throws LoadError naming `file`.
     static std::unique_ptr<InputActionAsset> FromJson(const std::string& text,
@@ -40,7 +38,7 @@ public:
     const std::string& source() const { return file_.empty() ? name() : file_; }
 
     const std::vector<std::unique_ptr<InputActionMap>>& actionMaps() const { return maps_; }
-    const std::vector<InputControlScheme>& controlSchemes() const { return schemes_; }
+    const std::vector<InputControlScheme>& controlSchemes() const override { return schemes_; }
 
     // By name (case-insensitive) or id. With `throwIfNotFound`, a missing map throws a
     // LoadError naming the file and the map.
@@ -53,46 +51,22 @@ public:
     void RemoveControlScheme(std::string_view name);
 
     // Only bindings of this group are live while set.
-    const std::optional<std::string>& bindingMask() const { return bindingMask_; }
-    void SetBindingMask(std::optional<std::string> group);
+    const std::optional<std::string>& bindingMask() const override { return bindingMask_; }
+    void SetBindingMask(std::optional<std::string> group) override;
     // Only these devices are used while set.
-    std::optional<std::vector<InputDevice*>> devices() const;
-    void SetDevices(std::optional<std::vector<InputDevice*>> devices);
+    std::optional<std::vector<InputDevice*>> devices() const override;
+    void SetDevices(std::optional<std::vector<InputDevice*>> devices) override;
     bool UsesDevice(const InputDevice& device) const;
 
-    bool Contains(const InputAction& action) const;
-    void Enable();
-    void Disable();
+    bool Contains(const InputAction& action) const override;
+    void Enable() override;
+    void Disable() override;
     // Every map enabled.
     bool enabled() const;
 
     // Every action of every map, in order.
-    class iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = InputAction;
-        using difference_type = std::ptrdiff_t;
-        using pointer = InputAction*;
-        using reference = InputAction&;
-        iterator() = default;
-        iterator(const InputActionAsset* asset, size_t map, size_t action);
-        InputAction& operator*() const;
-        InputAction* operator->() const { return &**this; }
-        iterator& operator++();
-        iterator operator++(int) {
-            iterator old = *this;
-            ++*this;
-            return old;
-        }
-        bool operator==(const iterator& o) const { return map_ == o.map_ && action_ == o.action_; }
-
-    private:
-        void Settle();
-        const InputActionAsset* asset_ = nullptr;
-        size_t map_ = 0, action_ = 0;
-    };
-    iterator begin() const { return iterator(this, 0, 0); }
-    iterator end() const { return iterator(this, maps_.size(), 0); }
+    InputActionIterator begin() const override { return InputActionIterator(&maps_, 0); }
+    InputActionIterator end() const override { return InputActionIterator(&maps_, maps_.size()); }
 
     // Building (the loader).
     InputActionMap& AddActionMap(std::string name, std::string id);

@@ -1,0 +1,270 @@
+#include "engine/input/InputActionAsset.h"
+#include "engine/core/AssetDatabase.h"
+#include "tests/engine/input/InputTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+
+using namespace engine;
+using input_test::InputTest;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+const char* const kFull = R"js({
+  "name": "Pad",
+  "maps": [
+    { "name": "Play", "id": "map-1",
+      "actions": [
+        { "name": "Steer", "type": "Value", "id": "a-1", "expectedControlType": "Vector2",
+          "processors": "scaleVector2(x=2,y=2)", "interactions": "" },
+        { "name": "Jump", "type": "Button", "id": "a-2", "expectedControlType": "Button",
+          "processors": "", "interactions": "press(behavior=1),hold(duration=0.4)" },
+        { "name": "Look", "type": "PassThrough", "id": "a-3", "expectedControlType": "" } ],
+      "bindings": [
+        { "name": "", "id": "b-1", "path": "<Gamepad>/leftStick", "interactions": "", "processors": "",
+          "groups": ";Gamepad", "action": "Steer", "isComposite": false, "isPartOfComposite": false },
+        { "name": "Keys", "id": "b-2", "path": "2DVector(mode=2)", "interactions": "", "processors": "",
+          "groups": "", "action": "Steer", "isComposite": true, "isPartOfComposite": false },
+        { "name": "up", "id": "b-3", "path": "<Keyboard>/w", "interactions": "", "processors": "",
+          "groups": "Keyboard&Mouse", "action": "Steer", "isComposite": false, "isPartOfComposite": true },
+        { "name": "", "id": "b-4", "path": "<Gamepad>/buttonSouth", "interactions": "tap", "processors": "",
+          "groups": "Gamepad;Touch", "action": "Play/Jump", "isComposite": false, "isPartOfComposite": false } ] },
+    { "name": "Menu", "id": "map-2", "actions": [ { "name": "Back", "type": "Button", "id": "a-4" } ],
+      "bindings": [] } ],
+  "controlSchemes": [
+    { "name": "Gamepad", "bindingGroup": "Gamepad",
+      "devices": [ { "devicePath": "<Gamepad>", "isOptional": false, "isOR": false },
+                   { "devicePath": "<Keyboard>", "isOptional": true, "isOR": true } ] },
+    { "name": "Touch", "bindingGroup": "Touch", "devices": [ { "devicePath": "<Touchscreen>" } ] } ] })js";
+} // namespace
+
+TEST(InputActionAssetJson, KeepsEverythingOfTheStandardForm) {
+    auto asset = InputActionAsset::FromJson(kFull, "pad.inputactions");
+    EXPECT_EQ(asset->name(), "Pad");
+    EXPECT_EQ(asset->file(), "pad.inputactions");
+    EXPECT_EQ(asset->json(), kFull);
+    ASSERT_EQ(asset->actionMaps().size(), 2u);
+    const InputActionMap& play = *asset->actionMaps()[0];
+    EXPECT_EQ(play.name(), "Play");
+    EXPECT_EQ(play.id(), "map-1");
+    ASSERT_EQ(play.actions().size(), 3u);
+
+    const InputAction& steer = *play.actions()[0];
+    EXPECT_EQ(steer.type(), InputActionType::Value);
+    EXPECT_EQ(steer.id(), "a-1");
+    EXPECT_EQ(steer.expectedControlType(), "Vector2");
+    EXPECT_EQ(steer.processors(), "scaleVector2(x=2,y=2)");
+    ASSERT_EQ(steer.parsedProcessors().size(), 1u);
+    EXPECT_EQ(steer.parsedProcessors()[0].name, "scaleVector2");
+    const InputAction& jump = *play.actions()[1];
+    EXPECT_EQ(jump.type(), InputActionType::Button);
+    EXPECT_EQ(jump.interactions(), "press(behavior=1),hold(duration=0.4)");
+    ASSERT_EQ(jump.parsedInteractions().size(), 2u);
+    EXPECT_EQ(jump.parsedInteractions()[1].name, "hold");
+    EXPECT_EQ(play.actions()[2]->type(), InputActionType::PassThrough);
+    EXPECT_EQ(steer.qualifiedName(), "Play/Steer");
+
+    ASSERT_EQ(play.bindings().size(), 4u);
+    const InputBinding& keys = play.bindings()[1];
+    EXPECT_EQ(keys.name, "Keys");
+    EXPECT_EQ(keys.path, "2DVector(mode=2)");
+    EXPECT_TRUE(keys.isComposite);
+    EXPECT_FALSE(keys.isPartOfComposite);
+    const InputBinding& up = play.bindings()[2];
+    EXPECT_TRUE(up.isPartOfComposite);
+    EXPECT_EQ(up.groups, "Keyboard&Mouse");
+    const InputBinding& south = play.bindings()[3];
+    EXPECT_EQ(south.id, "b-4");
+    EXPECT_EQ(south.action, "Play/Jump");
+    EXPECT_EQ(south.interactions, "tap");
+    EXPECT_TRUE(south.InGroup("Touch"));
+    EXPECT_TRUE(south.InGroup("gamepad"));
+    EXPECT_FALSE(south.InGroup("Keyboard&Mouse"));
+    EXPECT_FALSE(play.bindings()[0].InGroup("")); // an empty entry names no group
+
+    ASSERT_EQ(asset->controlSchemes().size(), 2u);
+    const InputControlScheme& pad = asset->controlSchemes()[0];
+    EXPECT_EQ(pad.bindingGroup, "Gamepad");
+    EXPECT_THAT(pad.devices,
+                ElementsAre(InputControlScheme::DeviceRequirement{"<Gamepad>", false, false},
+                            InputControlScheme::DeviceRequirement{"<Keyboard>", true, true}));
+    EXPECT_EQ(asset->FindControlSchemeIndex("touch"), 1);
+    EXPECT_EQ(asset->FindControlSchemeIndex("XR"), -1);
+}
+
+TEST(InputActionAssetJson, LooksUpMapsAndActionsByNameOrId) {
+    auto asset = InputActionAsset::FromJson(kFull, "pad.inputactions");
+    EXPECT_EQ(asset->FindActionMap("menu"), asset->actionMaps()[1].get());
+    EXPECT_EQ(asset->FindActionMap("map-2"), asset->actionMaps()[1].get());
+    EXPECT_EQ(asset->FindAction("Jump")->id(), "a-2");
+    EXPECT_EQ(asset->FindAction("Menu/Back")->id(), "a-4");
+    EXPECT_EQ(asset->actionMaps()[0]->FindAction("a-3")->name(), "Look");
+    EXPECT_EQ(asset->FindActionMap("Nope"), nullptr);
+    EXPECT_EQ(asset->FindAction("Play/Back"), nullptr);
+
+    std::vector<std::string> names;
+    for (const InputAction& a : *asset)
+        names.push_back(a.qualifiedName());
+    EXPECT_THAT(names, ElementsAre("Play/Steer", "Play/Jump", "Play/Look", "Menu/Back"));
+    EXPECT_TRUE(asset->Contains(*asset->FindAction("Back")));
+    auto other = InputActionAsset::FromJson(kFull, "other.inputactions");
+    EXPECT_FALSE(asset->Contains(*other->FindAction("Back")));
+}
+
+TEST(InputActionAssetJson, AMissingMapOrActionNamesTheFileAndWhatIsMissing) {
+    auto asset = InputActionAsset::FromJson(kFull, "pad.inputactions");
+    struct Case {
+        std::function<void()> lookup;
+        const char* path;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {[&] { asset->FindActionMap("Gameplay", true); }, "/maps",
+         "no action map named \"Gameplay\""},
+        {[&] { asset->actionMaps()[1]->FindAction("Fire", true); }, "/maps/1/actions",
+         "no action named \"Fire\" in map \"Menu\""},
+        {[&] { asset->FindAction("Play/Fire", true); }, "/maps/0/actions",
+         "no action named \"Fire\" in map \"Play\""},
+        {[&] { asset->FindAction("Nowhere/Fire", true); }, "/maps",
+         "no action map named \"Nowhere\""},
+        {[&] { asset->FindAction("Fire", true); }, "/maps", "no action named \"Fire\" in any map"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.lookup();
+            ADD_FAILURE() << "no error for " << c.problem;
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file(), "pad.inputactions");
+            EXPECT_EQ(e.jsonPath(), c.path);
+            EXPECT_EQ(e.problem(), c.problem);
+        }
+    }
+}
+
+namespace {
+struct BrokenCase {
+    std::string json;
+    std::string path;
+    std::string problem; // a part of it
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.path << ": " << c.problem;
+}
+
+std::string Map(const std::string& body) {
+    return R"({ "maps": [ { "name": "M", )" + body + " } ] }";
+}
+std::string Bindings(const std::string& bindings) {
+    return Map(R"("actions": [ { "name": "A", "type": "Value" } ], "bindings": [ )" + bindings +
+               " ]");
+}
+} // namespace
+
+class BrokenInputActions : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenInputActions, NameTheFileThePathAndTheProblem) {
+    const BrokenCase& c = GetParam();
+    try {
+        InputActionAsset::FromJson(c.json, "broken.inputactions");
+        ADD_FAILURE() << "loaded: " << c.json;
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file(), "broken.inputactions");
+        EXPECT_EQ(e.jsonPath(), c.path) << e.what();
+        EXPECT_THAT(e.problem(), HasSubstr(c.problem));
+        EXPECT_THAT(e.what(), HasSubstr("broken.inputactions"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenInputActions,
+    testing::Values(
+        BrokenCase{"{ \"maps\": [ ", "", "invalid JSON"},
+        BrokenCase{"[]", "", "expected an object, got an array"},
+        BrokenCase{"{}", "", "missing \"maps\""},
+        BrokenCase{R"({ "maps": {} })", "/maps", "expected an array"},
+        BrokenCase{R"({ "maps": [ { "id": "x" } ] })", "/maps/0", "missing \"name\""},
+        BrokenCase{R"({ "maps": [ 3 ] })", "/maps/0", "expected an object"},
+        BrokenCase{R"({ "maps": [ { "name": "M" }, { "name": "m" } ] })", "/maps/1/name",
+                   "a second action map named \"m\""},
+        BrokenCase{Map(R"("actions": [ { "name": "A", "type": "Toggle" } ])"),
+                   "/maps/0/actions/0/type", "unknown action type \"Toggle\""},
+        BrokenCase{Map(R"("actions": [ { "name": 5 } ])"), "/maps/0/actions/0/name",
+                   "expected a string, got a whole number"},
+        BrokenCase{Map(R"("actions": [ { "name": "A" }, { "name": "a" } ])"),
+                   "/maps/0/actions/1/name", "a second action named \"a\""},
+        BrokenCase{Map(R"js("actions": [ { "name": "A", "processors": "scale(factor=x)" } ])js"),
+                   "/maps/0/actions/0/processors", "not a number"},
+        BrokenCase{Map(R"("actions": [ { "name": "A", "interactions": "hold(" } ])"),
+                   "/maps/0/actions/0/interactions", "unbalanced"},
+        BrokenCase{Map(R"("actions": "A")"), "/maps/0/actions", "expected an array"},
+        BrokenCase{Bindings(R"({ "path": "<Gamepad>/buttonSouth", "action": "Fire" })"),
+                   "/maps/0/bindings/0/action", "no action named \"Fire\" in map \"M\""},
+        BrokenCase{Bindings(R"({ "action": "A" })"), "/maps/0/bindings/0", "missing \"path\""},
+        BrokenCase{Bindings(R"({ "path": "<Gamepad", "action": "A" })"), "/maps/0/bindings/0",
+                   "malformed control path"},
+        BrokenCase{Bindings(R"({ "path": "<Gamepad>/x", "action": "A", "isComposite": "yes" })"),
+                   "/maps/0/bindings/0/isComposite", "expected true or false"},
+        BrokenCase{Bindings(R"({ "path": "3DVector", "action": "A", "isComposite": true })"),
+                   "/maps/0/bindings/0", "unknown composite \"3DVector\""},
+        BrokenCase{
+            Bindings(R"js({ "path": "2DVector(mode=7)", "action": "A", "isComposite": true })js"),
+            "/maps/0/bindings/0", "mode"},
+        BrokenCase{
+            Bindings(R"({ "name": "up", "path": "<Keyboard>/w", "isPartOfComposite": true })"),
+            "/maps/0/bindings/0", "does not follow a composite"},
+        BrokenCase{Bindings(R"({ "path": "2DVector", "action": "A", "isComposite": true },
+                              { "name": "forward", "path": "<Keyboard>/w", "isPartOfComposite": true })"),
+                   "/maps/0/bindings/1", "unknown part \"forward\""},
+        BrokenCase{Bindings(R"({ "path": "", "action": "A", "isComposite": true })"),
+                   "/maps/0/bindings/0/path", "a composite needs its kind"},
+        BrokenCase{R"({ "maps": [], "controlSchemes": [ { "bindingGroup": "G" } ] })",
+                   "/controlSchemes/0", "missing \"name\""},
+        BrokenCase{
+            R"({ "maps": [], "controlSchemes": [ { "name": "G", "devices": [ { "isOR": true } ] } ] })",
+            "/controlSchemes/0/devices/0", "missing \"devicePath\""},
+        BrokenCase{R"({ "maps": [], "controlSchemes": [ { "name": "G" }, { "name": "G" } ] })",
+                   "/controlSchemes/1/name", "a second control scheme"}));
+
+class InputActionsFiles : public InputTest {
+protected:
+    std::filesystem::path folder;
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("hg-input-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        InputTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+    }
+};
+
+TEST_F(InputActionsFiles, LoadAsSharedAssetsNamedAfterTheFile) {
+    Write("Pad.inputactions", kFull);
+    world().assets().LoadFolder(folder.string());
+    auto* asset = world().assets().Find<InputActionAsset>("Pad");
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->file(), (folder / "Pad.inputactions").string());
+    EXPECT_EQ(asset->actionMaps().size(), 2u);
+    EXPECT_FALSE(asset->enabled());
+}
+
+TEST_F(InputActionsFiles, ABrokenFileFailsTheLoadNamingItAndLeavesNothing) {
+    Write("Good.inputactions", kFull);
+    Write("Zbad.inputactions",
+          R"({ "maps": [ { "name": "M", "actions": [ { "name": "A", "type": "Hold" } ] } ] })");
+    try {
+        world().assets().LoadFolder(folder.string());
+        ADD_FAILURE() << "loaded a broken file";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file(), (folder / "Zbad.inputactions").string());
+        EXPECT_EQ(e.jsonPath(), "/maps/0/actions/0/type");
+    }
+    EXPECT_EQ(world().assets().FindAsset("Good"), nullptr);
+}
