@@ -8,6 +8,7 @@
 #include "engine/core/Template.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -62,6 +63,17 @@ World* World::TryCurrent() {
 // ---- frame --------------------------------------------------------------------------------
 
 void World::Frame(float realDelta) {
+    using Clock = std::chrono::steady_clock;
+    auto mark = Clock::now();
+    const auto frameStart = mark;
+    // Adds the time since the last mark to `slot`.
+    auto lap = [&mark](double& slot) {
+        auto now = Clock::now();
+        slot += std::chrono::duration<double>(now - mark).count();
+        mark = now;
+    };
+    timings_ = FrameTimings{};
+
     if (realDelta < 0) realDelta = 0;
     TimeState& t = time_;
     ++t.frameCount;
@@ -74,6 +86,7 @@ void World::Frame(float realDelta) {
 
     // 1. input
     ForSystems([](WorldSystem& s) { Guarded([&] { s.OnInputUpdate(); }); });
+    lap(timings_.input);
 
     // 2. fixed steps
     fixedAccumulator_ += delta;
@@ -85,7 +98,9 @@ void World::Frame(float realDelta) {
         t.deltaTime = t.fixedDeltaTime;
         lists_.Walk(ComponentLists::Fixed);
         routines_.ResumeFixedStep();
+        lap(timings_.fixedSteps);
         ForSystems([&](WorldSystem& s) { Guarded([&] { s.OnPhysicsStep(t.fixedDeltaTime); }); });
+        lap(timings_.physics);
         t.inFixedStep = false;
         t.deltaTime = delta;
     }
@@ -93,14 +108,19 @@ void World::Frame(float realDelta) {
     // 3. starts and updates
     RunStarts();
     lists_.Walk(ComponentLists::Update);
+    lap(timings_.update);
     ForSystems([](WorldSystem& s) { Guarded([&] { s.OnAfterUpdate(); }); });
+    lap(timings_.navigation);
 
     // 4. routines
     routines_.ResumeFrame();
+    lap(timings_.routines);
 
     // 5. tweens, 6. render
     ForSystems([](WorldSystem& s) { Guarded([&] { s.OnTweenUpdate(); }); });
+    lap(timings_.tweens);
     ForSystems([](WorldSystem& s) { Guarded([&] { s.OnRender(); }); });
+    lap(timings_.render);
 
     // 7. end of frame
     lists_.Walk(ComponentLists::EndOfFrame);
@@ -112,6 +132,8 @@ void World::Frame(float realDelta) {
         pendingScene_ = -1;
         Guarded([&] { LoadSceneNow(index); });
     }
+    lap(timings_.endOfFrame);
+    timings_.total = std::chrono::duration<double>(mark - frameStart).count();
 }
 
 void World::RunStarts() {

@@ -15,6 +15,7 @@
 
 #include "engine/core/ComponentLists.h"
 #include "engine/core/Event.h"
+#include "engine/core/FrameTimings.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -127,6 +128,8 @@ public:
     size_t pendingDestroyCount() const {
         return destroyEntities_.size() + destroyComponents_.size();
     }
+    // Where the last frame's wall-clock time went.
+    const FrameTimings& lastFrameTimings() const { return timings_; }
 
 private:
     friend class Entity;
@@ -170,6 +173,7 @@ private:
     uint64_t componentOrder_ = 0;
     double fixedAccumulator_ = 0;
     int pendingScene_ = -1;
+    FrameTimings timings_;
 };
 
 } // namespace engine
