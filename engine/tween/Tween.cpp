@@ -6,9 +6,13 @@ namespace engine {
 
 namespace tween_ops {
 
+namespace {
 // A handle with no world or no tween system behind it is simply inactive.
-#define HG_TWEEN_OP(call)                                                                          \
-    if (TweenSystem* s = TweenSystem::Current()) s->call
+template <class F>
+void With(F f) {
+    if (TweenSystem* s = TweenSystem::Current()) f(*s);
+}
+} // namespace
 
 bool IsActive(TweenId id) {
     TweenSystem* s = TweenSystem::Current();
@@ -19,43 +23,43 @@ bool IsPlaying(TweenId id) {
     return s && s->IsPlaying(id);
 }
 void SetEase(TweenId id, Ease ease) {
-    HG_TWEEN_OP(SetEase(id, ease));
+    With([&](TweenSystem& s) { s.SetEase(id, ease); });
 }
 void SetCustomEase(TweenId id, const CustomEase& ease) {
-    HG_TWEEN_OP(SetCustomEase(id, ease));
+    With([&](TweenSystem& s) { s.SetCustomEase(id, ease); });
 }
 void SetDelay(TweenId id, float seconds) {
-    HG_TWEEN_OP(SetDelay(id, seconds));
+    With([&](TweenSystem& s) { s.SetDelay(id, seconds); });
 }
 void SetLoops(TweenId id, int loops) {
-    HG_TWEEN_OP(SetLoops(id, loops));
+    With([&](TweenSystem& s) { s.SetLoops(id, loops); });
 }
 void SetRealTime(TweenId id, bool realTime) {
-    HG_TWEEN_OP(SetRealTime(id, realTime));
+    With([&](TweenSystem& s) { s.SetRealTime(id, realTime); });
 }
 void SetRelative(TweenId id, bool relative) {
-    HG_TWEEN_OP(SetRelative(id, relative));
+    With([&](TweenSystem& s) { s.SetRelative(id, relative); });
 }
 void From(TweenId id, bool relative) {
-    HG_TWEEN_OP(From(id, relative));
+    With([&](TweenSystem& s) { s.From(id, relative); });
 }
 void SetTarget(TweenId id, const Object& target) {
-    HG_TWEEN_OP(SetTarget(id, target));
+    With([&](TweenSystem& s) { s.SetTarget(id, target); });
 }
 void SetCallback(TweenId id, Callback which, TweenCallback&& callback) {
-    HG_TWEEN_OP(SetCallback(id, which, std::move(callback)));
+    With([&](TweenSystem& s) { s.SetCallback(id, which, std::move(callback)); });
 }
 void Pause(TweenId id) {
-    HG_TWEEN_OP(Pause(id));
+    With([&](TweenSystem& s) { s.Pause(id); });
 }
 void Play(TweenId id) {
-    HG_TWEEN_OP(Play(id));
+    With([&](TweenSystem& s) { s.Play(id); });
 }
 void Kill(TweenId id, bool complete) {
-    HG_TWEEN_OP(Kill(id, complete));
+    With([&](TweenSystem& s) { s.Kill(id, complete); });
 }
 void Complete(TweenId id) {
-    HG_TWEEN_OP(Complete(id));
+    With([&](TweenSystem& s) { s.Complete(id); });
 }
 float Duration(TweenId id, bool includeLoops) {
     TweenSystem* s = TweenSystem::Current();
@@ -65,8 +69,6 @@ float Elapsed(TweenId id) {
     TweenSystem* s = TweenSystem::Current();
     return s ? s->Elapsed(id) : 0.0f;
 }
-
-#undef HG_TWEEN_OP
 
 } // namespace tween_ops
 

@@ -33,7 +33,7 @@ struct CustomEase {
     uint32_t ownerSlot = 0, ownerGeneration = 0; // skipped (linear) once gone
 };
 
-struct TweenSlot {
+struct alignas(64) TweenSlot {
     enum Flag : uint32_t {
         kStarted = 1u << 0,   // start values captured
         kCompleted = 1u << 1, // completion reached (OnComplete fired)
@@ -49,6 +49,7 @@ struct TweenSlot {
         kHasCustomEase = 1u << 11,
     };
 
+    // What the frame's walk reads comes first, in as few cache lines as possible.
     // Identity: 0 while free or dead; a value never reused otherwise.
     uint32_t generation = 0;
     uint32_t flags = 0;
@@ -57,22 +58,23 @@ struct TweenSlot {
     uint8_t mask = 0;     // components of the value this tween writes
     uint8_t channels = 0; // components the target's value has
     int32_t loops = 1;    // -1: endless
-    int32_t loopIndex = 0;
     float delay = 0;
-    float duration = 0;  // one loop; for a sequence, its content
+    float duration = 0; // one loop; for a sequence, its content
+    uint32_t parent = kNoTween;
     double position = 0; // seconds into its own timeline, delay included
+    double invDuration = 0;
     uint64_t createdFrame = 0;
-
     Ref<Object> target;
     const TweenAccessor* accessor = nullptr;
     Vec4 from{0}, to{0};
-    Vec4 params{0}; // jump: power, hops; shake: strength xyz, randomness; punch: points, elasticity
+
+    int32_t loopIndex = 0;
+    Vec4 params{0}; // jump: power, hops; shake: strength xyz, randomness; punch: -, elasticity
     uint32_t seed = 0;
     int32_t points = 0;
     bool fadeOut = true;
 
     // Sequence tree.
-    uint32_t parent = kNoTween;
     uint32_t firstChild = kNoTween, lastChild = kNoTween;
     uint32_t prevSibling = kNoTween, nextSibling = kNoTween;
     double startInParent = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/tween/EaseCurves.h"
 #include "engine/tween/TweenShapes.h"
 
 #include <algorithm>
@@ -39,6 +40,48 @@ Vec4 ToVec4(const Quat& q) {
 float Sanitize(float seconds) {
     return seconds > 0 ? seconds : 0;
 } // also maps NaN to 0
+
+// Writes the value at eased progress u into the live target.
+void ApplyTo(TweenSlot& s, Object& o, float u) {
+    if (!s.accessor) return;
+    Vec4 v;
+    switch (s.mode) {
+    case TweenMode::Lerp:
+        v = s.from * (1 - u) + s.to * u;
+        break;
+    case TweenMode::Slerp:
+    case TweenMode::LookAt:
+        v = u == 0 ? s.from : u == 1 ? s.to : ToVec4(glm::slerp(ToQuat(s.from), ToQuat(s.to), u));
+        break;
+    case TweenMode::EulerLerp:
+        v = ToVec4(QuatFromEuler(Vec3(s.from * (1 - u) + s.to * u)));
+        break;
+    case TweenMode::Jump:
+        v = s.from * (1 - u) + s.to * u;
+        v.y += s.params.x * JumpHeight(u, static_cast<int>(s.params.y));
+        break;
+    case TweenMode::Shake: {
+        const ShakeShape shape{Vec3(s.params), s.points, s.params.w, s.fadeOut, s.seed};
+        v = s.from + Vec4(ShakeOffset(shape, u), 0);
+        break;
+    }
+    case TweenMode::Punch:
+        v = s.from + s.to * PunchFactor(u, s.points, s.params.y);
+        break;
+    case TweenMode::Sequence:
+    case TweenMode::Callback:
+        return;
+    }
+    if (s.mask == s.channels) {
+        s.accessor->set(o, v);
+        return;
+    }
+    // Only some components: the others stay as they are now (other tweens may drive them).
+    Vec4 cur = s.accessor->get(o);
+    for (int k = 0; k < 4; ++k)
+        if (s.mask & (1 << k)) cur[k] = v[k];
+    s.accessor->set(o, cur);
+}
 
 } // namespace
 
@@ -146,6 +189,7 @@ void TweenSystem::CompactRunning() {
         if (s.generation == e.generation && s.parent == kNoTween) running_[w++] = e;
     }
     running_.resize(w);
+    stale_ = 0;
 }
 
 TweenSlot* TweenSystem::Find(TweenId id) {
@@ -385,6 +429,7 @@ void TweenSystem::Add(TweenId sequence, TweenId child, Place place, float time) 
                    : place == Place::Join ? s->lastInsert
                                           : std::max(0.0, static_cast<double>(time));
     c->startInParent = start;
+    if (c->mode != TweenMode::Callback) ++stale_; // its running entry
     c->parent = sequence.index;
     c->flags = (c->flags | TweenSlot::kLocked) & ~TweenSlot::kPaused;
     // Keep children ordered by start time (stable).
@@ -439,6 +484,7 @@ void TweenSystem::AddInterval(TweenId sequence, float seconds, bool prepend) {
 void TweenSystem::End(uint32_t index, bool fireOnKill) {
     TweenSlot& s = slot(index);
     if (s.generation == 0) return;
+    if (s.parent == kNoTween && s.mode != TweenMode::Callback) ++stale_;
     s.generation = 0;
     --live_;
     for (uint32_t c = s.firstChild; c != kNoTween; c = slot(c).nextSibling)
@@ -543,9 +589,14 @@ void TweenSystem::OnTweenUpdate() {
         const Running r = running_[k];
         TweenSlot& s = slot(r.index);
         if (s.generation != r.generation || s.parent != kNoTween) continue;
-        const bool targetLost = (s.flags & TweenSlot::kHasTarget)
-                                    ? !s.target
-                                    : s.mode == TweenMode::Sequence && TargetState(r.index) == 2;
+        Object* target = nullptr;
+        bool targetLost;
+        if (s.flags & TweenSlot::kHasTarget) {
+            target = s.target.Get();
+            targetLost = !target;
+        } else {
+            targetLost = s.mode == TweenMode::Sequence && TargetState(r.index) == 2;
+        }
         if (targetLost) {
             End(r.index, true);
             continue;
@@ -553,16 +604,17 @@ void TweenSystem::OnTweenUpdate() {
         if (s.flags & TweenSlot::kPaused) continue;
         const double dt =
             s.createdFrame == frame_ ? 0.0 : ((s.flags & TweenSlot::kRealTime) ? real : game);
+        if (target && RenderMidway(r.index, s, *target, s.position + dt)) continue;
         s.flags |= TweenSlot::kRendering;
         if (!Render(r.index, s.position + dt, false) || s.generation != r.generation) continue;
         s.flags &= ~TweenSlot::kRendering;
-        if (s.flags & TweenSlot::kCompleteRequested)
-            CompleteRoot(r.index);
-        else if (s.flags & TweenSlot::kCompleted)
+        if (s.flags & TweenSlot::kCompleted)
             End(r.index, true);
+        else if (s.flags & TweenSlot::kCompleteRequested)
+            CompleteRoot(r.index);
     }
     updating_ = false;
-    CompactRunning();
+    if (stale_ * 4 > running_.size()) CompactRunning();
 }
 
 // A sequence without a target of its own ends with its targets: once every tween in it that
@@ -584,6 +636,22 @@ int TweenSystem::TargetState(uint32_t index) const {
     return targeted ? 2 : 0;
 }
 
+// The common case, a started tween part way through its only loop: what Render would do,
+// without its bookkeeping. False (and nothing done) for every other case.
+bool TweenSystem::RenderMidway(uint32_t index, TweenSlot& s, Object& target, double position) {
+    if (!(s.flags & TweenSlot::kStarted) || s.loops != 1 || s.mode >= TweenMode::Sequence)
+        return false;
+    const double local = position - s.delay;
+    if (!(local >= 0 && local + kEndTolerance < s.duration)) return false;
+    s.position = position;
+    const float t = static_cast<float>(local * s.invDuration);
+    const float u = (s.flags & TweenSlot::kHasCustomEase) ? Eased(index, s, t)
+                                                          : ease_detail::Evaluate(s.ease, t);
+    Guarded([&] { ApplyTo(s, target, u); });
+    if (s.flags & TweenSlot::kHasOnUpdate) Fire(index, tween_ops::Callback::Update);
+    return true;
+}
+
 bool TweenSystem::Render(uint32_t index, double position, bool forceDone) {
     TweenSlot& s = slot(index);
     const uint32_t gen = s.generation;
@@ -591,6 +659,7 @@ bool TweenSystem::Render(uint32_t index, double position, bool forceDone) {
     if (!forceDone && position + kEndTolerance < s.delay) return true;
     if (!(s.flags & TweenSlot::kStarted)) {
         s.flags |= TweenSlot::kStarted;
+        s.invDuration = s.duration > 0 ? 1.0 / s.duration : 0.0;
         Guarded([&] { Capture(s); });
     }
     const double d = s.duration;
@@ -629,7 +698,8 @@ bool TweenSystem::Render(uint32_t index, double position, bool forceDone) {
         if (!RenderChildren(index, done ? d : within)) return false;
     } else if (s.mode != TweenMode::Callback) {
         s.loopIndex = loop;
-        const float u = (done || d <= 0) ? 1.0f : Eased(index, s, static_cast<float>(within / d));
+        const float u =
+            (done || d <= 0) ? 1.0f : Eased(index, s, static_cast<float>(within * s.invDuration));
         Guarded([&] { Apply(s, u); });
     }
 
@@ -655,7 +725,8 @@ bool TweenSystem::RenderChildren(uint32_t index, double time) {
             // a loop rewound it) for the timeline to reach it again.
             const bool idle = cp == cs.position && ((cs.flags & TweenSlot::kCompleted) || !reached);
             if (!idle) {
-                Render(c, cp, false);
+                Object* target = cs.target.Get();
+                if (!target || !RenderMidway(c, cs, *target, cp)) Render(c, cp, false);
                 if (slot(index).generation != gen) return false;
             }
         }
@@ -717,48 +788,11 @@ void TweenSystem::Capture(TweenSlot& s) {
 }
 
 void TweenSystem::Apply(TweenSlot& s, float u) {
-    Object* o = s.target.Get();
-    if (!o || !s.accessor) return;
-    Vec4 v;
-    switch (s.mode) {
-    case TweenMode::Lerp:
-        v = s.from * (1 - u) + s.to * u;
-        break;
-    case TweenMode::Slerp:
-    case TweenMode::LookAt:
-        v = u == 0 ? s.from : u == 1 ? s.to : ToVec4(glm::slerp(ToQuat(s.from), ToQuat(s.to), u));
-        break;
-    case TweenMode::EulerLerp:
-        v = ToVec4(QuatFromEuler(Vec3(s.from * (1 - u) + s.to * u)));
-        break;
-    case TweenMode::Jump:
-        v = s.from * (1 - u) + s.to * u;
-        v.y += s.params.x * JumpHeight(u, static_cast<int>(s.params.y));
-        break;
-    case TweenMode::Shake: {
-        const ShakeShape shape{Vec3(s.params), s.points, s.params.w, s.fadeOut, s.seed};
-        v = s.from + Vec4(ShakeOffset(shape, u), 0);
-        break;
-    }
-    case TweenMode::Punch:
-        v = s.from + s.to * PunchFactor(u, s.points, s.params.y);
-        break;
-    case TweenMode::Sequence:
-    case TweenMode::Callback:
-        return;
-    }
-    if (s.mask == s.channels) {
-        s.accessor->set(*o, v);
-        return;
-    }
-    Vec4 cur = s.accessor->get(*o);
-    for (int k = 0; k < 4; ++k)
-        if (s.mask & (1 << k)) cur[k] = v[k];
-    s.accessor->set(*o, cur);
+    if (Object* o = s.target.Get()) ApplyTo(s, *o, u);
 }
 
 float TweenSystem::Eased(uint32_t index, const TweenSlot& s, float t) {
-    if (!(s.flags & TweenSlot::kHasCustomEase)) return EaseValue(s.ease, t);
+    if (!(s.flags & TweenSlot::kHasCustomEase)) return ease_detail::Evaluate(s.ease, t);
     const CustomEase& e = extras(index).customEase;
     if (e.ownerSlot != 0 && !ObjectTable::Alive(e.ownerSlot, e.ownerGeneration)) return t;
     float r = t;

@@ -120,6 +120,7 @@ private:
 
     // Timeline.
     bool Render(uint32_t index, double position, bool forceDone);
+    bool RenderMidway(uint32_t index, TweenSlot& s, Object& target, double position);
     bool RenderChildren(uint32_t index, double time);
     void Rewind(uint32_t index);
     void Capture(TweenSlot& s);
@@ -138,6 +139,7 @@ private:
     std::vector<uint32_t> ended_;
     uint32_t firstFree_ = kNoTween;
     size_t live_ = 0;
+    size_t stale_ = 0; // running entries of tweens that ended or joined a sequence
     int depth_ = 0;
     bool updating_ = false;
     uint64_t frame_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -58,11 +59,10 @@ TEST_P(EveryEase, OutIsTheMirrorOfInAndInOutIsSymmetric) {
     }
 }
 
-TEST_P(EveryEase, CurvesThatNeitherOvershootNorBounceRiseSteadily) {
+class SteadyEase : public testing::TestWithParam<Ease> {};
+
+TEST_P(SteadyEase, RisesSteadilyWithoutOvershoot) {
     const Ease e = GetParam();
-    const std::string_view name = EaseName(e);
-    for (std::string_view wobbly : {"Back", "Elastic", "Bounce"})
-        if (name.find(wobbly) != name.npos) GTEST_SKIP();
     float previous = 0;
     for (int i = 1; i <= 200; ++i) {
         float v = EaseValue(e, static_cast<float>(i) / 200);
@@ -74,6 +74,19 @@ TEST_P(EveryEase, CurvesThatNeitherOvershootNorBounceRiseSteadily) {
 
 INSTANTIATE_TEST_SUITE_P(Curves, EveryEase,
                          testing::Range(Ease::Linear, static_cast<Ease>(kEaseCount)), Name);
+
+// Back and elastic curves overshoot and bounce curves bounce: every other one rises steadily.
+INSTANTIATE_TEST_SUITE_P(Curves, SteadyEase, testing::ValuesIn([] {
+                             std::vector<Ease> steady;
+                             for (int i = 0; i < kEaseCount; ++i) {
+                                 std::string_view n = EaseName(static_cast<Ease>(i));
+                                 if (n.find("Back") == n.npos && n.find("Elastic") == n.npos &&
+                                     n.find("Bounce") == n.npos)
+                                     steady.push_back(static_cast<Ease>(i));
+                             }
+                             return steady;
+                         }()),
+                         Name);
 
 struct EaseAt {
     Ease ease;

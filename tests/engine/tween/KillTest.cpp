@@ -163,8 +163,8 @@ TEST_F(Killing, AFailingCallbackIsLoggedAndTheOthersStillRun) {
 namespace {
 class Listener : public Component {
 public:
-    int calls = 0;
-    void Done() { ++calls; }
+    int* calls = nullptr; // outlives the component
+    void Done() { ++*calls; }
 };
 } // namespace
 
@@ -172,10 +172,15 @@ TEST_F(Killing, AMemberCallbackOfADestroyedComponentIsSkipped) {
     Entity& e = Make("E");
     Entity& owner = Make("Owner");
     auto& listener = owner.AddComponent<Listener>();
+    int calls = 0;
+    listener.calls = &calls;
     Tweens::MoveX(e.transform(), 1, 0.5f).OnComplete<&Listener::Done>(&listener);
+    Tweens::MoveY(e.transform(), 1, 0.1f).OnComplete<&Listener::Done>(&listener);
     Frames(10);
+    EXPECT_EQ(calls, 1);
     world().DestroyImmediate(owner);
     Frames(30);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(ErrorLines(), 0u);
     EXPECT_EQ(e.transform().position().x, 1.0f);
 }

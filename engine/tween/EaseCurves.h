@@ -1,0 +1,130 @@
+// The easing formulas, inline so the tween step can evaluate them without a call. Internal to
+// engine/tween; use EaseValue from Ease.h elsewhere.
+#pragma once
+
+#include "engine/tween/Ease.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine::ease_detail {
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kBack = 1.70158f;
+inline constexpr float kBackInOut = kBack * 1.525f;
+inline constexpr float kElastic = 2.0f * kPi / 3.0f;
+inline constexpr float kElasticInOut = 2.0f * kPi / 4.5f;
+
+inline float Pow(float t, int n) {
+    float r = 1;
+    for (int i = 0; i < n; ++i)
+        r *= t;
+    return r;
+}
+
+// The three shapes of the power families (quad = 2 ... quint = 5).
+inline float InPow(float t, int n) {
+    return Pow(t, n);
+}
+inline float OutPow(float t, int n) {
+    return 1 - Pow(1 - t, n);
+}
+inline float InOutPow(float t, int n) {
+    return t < 0.5f ? Pow(2, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) / 2;
+}
+
+inline float OutBounce(float t) {
+    constexpr float n = 7.5625f, d = 2.75f;
+    if (t < 1 / d) return n * t * t;
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+inline float Evaluate(Ease ease, float t) {
+    if (!(t > 0)) return 0; // also catches NaN
+    if (t >= 1) return 1;
+    switch (ease) {
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+        return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+        return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad:
+        return InPow(t, 2);
+    case Ease::OutQuad:
+        return OutPow(t, 2);
+    case Ease::InOutQuad:
+        return InOutPow(t, 2);
+    case Ease::InCubic:
+        return InPow(t, 3);
+    case Ease::OutCubic:
+        return OutPow(t, 3);
+    case Ease::InOutCubic:
+        return InOutPow(t, 3);
+    case Ease::InQuart:
+        return InPow(t, 4);
+    case Ease::OutQuart:
+        return OutPow(t, 4);
+    case Ease::InOutQuart:
+        return InOutPow(t, 4);
+    case Ease::InQuint:
+        return InPow(t, 5);
+    case Ease::OutQuint:
+        return OutPow(t, 5);
+    case Ease::InOutQuint:
+        return InOutPow(t, 5);
+    case Ease::InExpo:
+        return std::exp2(10 * t - 10);
+    case Ease::OutExpo:
+        return 1 - std::exp2(-10 * t);
+    case Ease::InOutExpo:
+        return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
+    case Ease::InCirc:
+        return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc:
+        return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InOutCirc:
+        return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
+                        : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+    case Ease::InBack:
+        return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::OutBack: {
+        float s = t - 1;
+        return 1 + (kBack + 1) * s * s * s + kBack * s * s;
+    }
+    case Ease::InOutBack: {
+        constexpr float c = kBackInOut;
+        if (t < 0.5f) return (4 * t * t * ((c + 1) * 2 * t - c)) / 2;
+        float s = 2 * t - 2;
+        return (s * s * ((c + 1) * s + c) + 2) / 2;
+    }
+    case Ease::InElastic:
+        return -std::exp2(10 * t - 10) * std::sin((t * 10 - 10.75f) * kElastic);
+    case Ease::OutElastic:
+        return std::exp2(-10 * t) * std::sin((t * 10 - 0.75f) * kElastic) + 1;
+    case Ease::InOutElastic:
+        return t < 0.5f
+                   ? -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125f) * kElasticInOut)) / 2
+                   : (std::exp2(-20 * t + 10) * std::sin((20 * t - 11.125f) * kElasticInOut)) / 2 +
+                         1;
+    case Ease::InBounce:
+        return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+        return OutBounce(t);
+    case Ease::InOutBounce:
+        return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+    }
+    return t;
+}
+
+} // namespace engine::ease_detail
