@@ -254,6 +254,10 @@ void Rigidbody::ApplyFactors() {
                       free(RigidbodyConstraints::FreezeRotationZ));
     body_->setLinearFactor(linear);
     body_->setAngularFactor(angular);
+    // Bullet's gyroscopic term turns a spinning body about every axis, frozen ones included.
+    int flags = body_->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (angular == btVector3(1, 1, 1)) flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body_->setFlags(flags);
     body_->setLinearVelocity(body_->getLinearVelocity() * linear);
     body_->setAngularVelocity(body_->getAngularVelocity() * angular);
 }
@@ -482,10 +486,6 @@ void Rigidbody::PrepareStep(float step) {
         body_->applyCentralForce(ToBt(pendingForce_)); // Bullet integrates it over this step
         pendingForce_ = pendingImpulse_ = pendingVelocity_ = Vec3(0, 0, 0);
         hasPending_ = false;
-    }
-    if (constraints_ != RigidbodyConstraints::None) {
-        body_->setLinearVelocity(body_->getLinearVelocity() * body_->getLinearFactor());
-        body_->setAngularVelocity(body_->getAngularVelocity() * body_->getAngularFactor());
     }
     preStepVelocity_ = ToVec3(body_->getLinearVelocity());
 }

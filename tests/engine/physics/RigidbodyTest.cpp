@@ -167,6 +167,19 @@ INSTANTIATE_TEST_SUITE_P(Constraints, FreezeTest,
                                          FreezeCase{"All", RigidbodyConstraints::FreezeAll, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PhysicsTest, OneFrozenRotationAxisStaysStillWhileTheOthersSpin) {
+    Entity& e = Box("Spinner", Vec3(0, 5, 0), Vec3(1, 2, 3)); // lopsided: spin couples axes
+    Rigidbody& rb = Body(e);
+    rb.SetUseGravity(false);
+    rb.SetConstraints(RigidbodyConstraints::FreezeRotationX);
+    rb.SetAngularVelocity(Vec3(0, 5, 3));
+    for (int i = 0; i < 200; ++i) {
+        Steps(1);
+        ASSERT_EQ(rb.angularVelocity().x, 0.0f) << "step " << i;
+    }
+    EXPECT_GT(glm::length(rb.angularVelocity()), 1.0f) << "still spinning about the free axes";
+}
+
 TEST_F(PhysicsTest, UnfreezingLetsTheBodyMoveAgain) {
     // The gun's hero: frozen with gravity off while loaded, then freed and launched.
     Entity& hero = Box("Hero", Vec3(0, 1, 0), Vec3(1), 50);
