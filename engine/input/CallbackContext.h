@@ -37,7 +37,7 @@ public:
     // Throws InvalidOperationError when T does not match the control's values.
     template <class T>
     T ReadValue() const {
-        return value_.Read<T>(Describe());
+        return value_.Read<T>([this] { return Describe(); });
     }
     // The value's magnitude reaches the default press point.
     bool ReadValueAsButton() const;

@@ -78,8 +78,8 @@ public:
     // The action's current value (the default of T while it is not in progress).
     template <class T>
     T ReadValue() const {
-        if (!inProgress()) return InputValue{}.Read<T>("");
-        return value_.Read<T>("action \"" + qualifiedName() + "\"");
+        if (!inProgress()) return InputValue{}.Read<T>([] { return std::string(); });
+        return value_.Read<T>([this] { return "action \"" + qualifiedName() + "\""; });
     }
 
     Event<const CallbackContext&> started;

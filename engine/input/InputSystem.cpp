@@ -417,7 +417,10 @@ void InputSystem::ApplyTouch(InputDevice& screen, const Queued& e) {
         return; // moves and ends of a touch that never began
     }
     currentPointer_ = screen.id();
-    InputControl& touch = screen.Control("touch" + std::to_string(slot));
+    static const char* const kTouchNames[InputDevice::kTouchCount] = {
+        "touch0", "touch1", "touch2", "touch3", "touch4",
+        "touch5", "touch6", "touch7", "touch8", "touch9"};
+    InputControl& touch = screen.Control(kTouchNames[slot]);
     const bool began = e.phase == TouchPhase::Began;
     const bool ended = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
     if (began && primaryTouchSlot_ < 0) primaryTouchSlot_ = slot;

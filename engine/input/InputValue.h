@@ -16,8 +16,9 @@ struct InputValue {
     InputValueType type = InputValueType::Float;
     bool typed = false; // false until a control has given the value a type
 
-    template <class T>
-    T Read(const std::string& what) const;
+    // `describe()` names the source in the error; it is only called on a mismatch.
+    template <class T, class Describe>
+    T Read(Describe&& describe) const;
 };
 
 template <class T>
@@ -27,14 +28,14 @@ inline constexpr InputValueType kInputValueTypeOf =
     : std::is_same_v<T, Vec3> ? InputValueType::Vector3
                               : InputValueType::Quaternion;
 
-template <class T>
-T InputValue::Read(const std::string& what) const {
+template <class T, class Describe>
+T InputValue::Read(Describe&& describe) const {
     static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
                       std::is_same_v<T, Quat>,
                   "ReadValue reads float, Vec2, Vec3 or Quat");
     if (typed && type != kInputValueTypeOf<T>)
         throw InvalidOperationError(std::string("Cannot read a ") +
-                                    InputValueTypeName(kInputValueTypeOf<T>) + " from " + what +
+                                    InputValueTypeName(kInputValueTypeOf<T>) + " from " + describe() +
                                     ": its values are " + InputValueTypeName(type));
     if constexpr (std::is_same_v<T, float>)
         return data.x;
