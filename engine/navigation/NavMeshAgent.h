@@ -70,6 +70,7 @@ private:
     Vec3 destination_{0};  // the same on the mesh
     Vec3 written_{0};      // the position last given to the transform
     uint32_t stamp_ = 0;   // the transform's change stamp after that write
+    float yaw_ = 0;        // the heading last given to the transform, degrees
     Applied applied_;
 };
 

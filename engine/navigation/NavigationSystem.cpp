@@ -58,6 +58,12 @@ float EffectiveSpeed(const NavMeshAgent& agent, bool arrived) {
     return (agent.isStopped || arrived) ? 0.0f : std::max(0.0f, agent.speed);
 }
 
+// Heading about y in degrees: 0 faces +z, 90 faces +x.
+float YawOf(const Transform& t) {
+    const Vec3 f = t.forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
 float WrapDegrees(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
     if (a < 0) a += 360.0f;
@@ -282,6 +288,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const Vec3& position, bool log
     Transform& t = agent.transform();
     t.SetPosition(nearest);
     agent.written_ = nearest;
+    agent.yaw_ = YawOf(t);
     agent.stamp_ = t.changeStamp();
     if (agent.wantsPath_) RequestTarget(agent);
     return true;
@@ -389,6 +396,7 @@ void NavigationSystem::FollowExternalMove(NavMeshAgent& agent) {
     Transform& t = agent.transform();
     if (t.changeStamp() == agent.stamp_) return;
     agent.stamp_ = t.changeStamp();
+    agent.yaw_ = YawOf(t); // it may have been turned as well
     const Vec3 p = t.position();
     if (p == agent.written_) return; // only turned
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
@@ -448,22 +456,28 @@ void NavigationSystem::WriteBack(NavMeshAgent& agent, float dt) {
     const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
     Transform& t = agent.transform();
     const Vec3 p = ToVec(ag->npos);
-    if (p != agent.written_) {
-        t.SetPosition(p);
-        agent.written_ = p;
-    }
+    const bool moved = p != agent.written_;
+    bool turned = false;
     const float vx = ag->vel[0], vz = ag->vel[2];
     if (agent.angularSpeed > 0 && vx * vx + vz * vz > 1e-4f) {
-        const Vec3 f = t.forward();
-        const float current = glm::degrees(std::atan2(f.x, f.z));
-        const float delta = WrapDegrees(glm::degrees(std::atan2(vx, vz)) - current);
+        const float delta = WrapDegrees(glm::degrees(std::atan2(vx, vz)) - agent.yaw_);
         if (std::abs(delta) > 1e-3f) {
             const float step = agent.angularSpeed * dt;
-            const float yaw =
-                current + (std::abs(delta) <= step ? delta : std::copysign(step, delta));
-            t.SetRotation(glm::angleAxis(glm::radians(yaw), kUp));
+            agent.yaw_ = WrapDegrees(
+                agent.yaw_ + (std::abs(delta) <= step ? delta : std::copysign(step, delta)));
+            turned = true;
         }
     }
+    if (turned) {
+        const Quat facing = glm::angleAxis(glm::radians(agent.yaw_), kUp);
+        if (moved)
+            t.SetPositionAndRotation(p, facing);
+        else
+            t.SetRotation(facing);
+    } else if (moved) {
+        t.SetPosition(p);
+    }
+    agent.written_ = p;
     agent.stamp_ = t.changeStamp();
 
     if (agent.wantsPath_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {

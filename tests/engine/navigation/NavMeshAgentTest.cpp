@@ -1,5 +1,7 @@
+#include "tests/engine/navigation/AllocationCounter.h"
 #include "tests/engine/navigation/NavigationFixture.h"
 
+#include <DetourCrowd.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -25,6 +27,46 @@ float Horizontal(const Vec3& a, const Vec3& b) {
 } // namespace
 
 // ---- walking ---------------------------------------------------------------------------------
+
+struct AvoidanceCase {
+    const char* name;
+    int quality; // the crowd's avoidance set, -1 for none
+};
+
+class AuthoredAgentTest : public NavigationTest,
+                          public testing::WithParamInterface<AvoidanceCase> {};
+
+TEST_P(AuthoredAgentTest, AuthoredFieldsReachTheCrowd) {
+    SpawnLevel(WalledLevel(
+        "", std::string(R"(, "speed": 2.5, "acceleration": 6, "radius": 0.4, "height": 1.5,
+                                              "obstacleAvoidance": ")") +
+                GetParam().name + "\""));
+    const dtCrowdAgent* a = nav().crowd()->getAgent(Walker().crowdIndex());
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->params.maxSpeed, 2.5f);
+    EXPECT_FLOAT_EQ(a->params.maxAcceleration, 6.0f);
+    EXPECT_FLOAT_EQ(a->params.radius, 0.4f);
+    EXPECT_FLOAT_EQ(a->params.height, 1.5f);
+    const bool avoids = (a->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+    EXPECT_EQ(avoids, GetParam().quality >= 0);
+    if (avoids) {
+        EXPECT_EQ(a->params.obstacleAvoidanceType, GetParam().quality);
+    }
+
+    // Changed at run time, they reach it before the next step.
+    Walker().radius = 0.3f;
+    Walker().acceleration = 20;
+    Step();
+    EXPECT_FLOAT_EQ(a->params.radius, 0.3f);
+    EXPECT_FLOAT_EQ(a->params.maxAcceleration, 20.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Qualities, AuthoredAgentTest,
+                         testing::Values(AvoidanceCase{"None", -1}, AvoidanceCase{"Low", 0},
+                                         AvoidanceCase{"Medium", 1}, AvoidanceCase{"High", 3}),
+                         [](const testing::TestParamInfo<AvoidanceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(NavigationTest, AgentsOfTheLevelAreOnItsMeshAsSoonAsItIsBuilt) {
     SpawnLevel(WalledLevel());
@@ -404,4 +446,38 @@ TEST_F(NavigationTest, AnAgentEnabledBeforeAnyMeshJoinsWhenOneIsBakedAndKeepsIts
     EXPECT_TRUE(agent.isOnNavMesh());
     ASSERT_TRUE(StepUntil([&] { return Arrived(agent); }, 20.0));
     EXPECT_LT(Horizontal(early.transform().position(), Vec3(-5, 0, 5)), 0.1f);
+}
+
+// ---- cost ------------------------------------------------------------------------------------
+
+TEST_F(NavigationTest, AWalkingCrowdAndItsPoolAllocateNothingPerFrame) {
+    std::string many;
+    for (int i = 0; i < 30; ++i)
+        many += R"(, { "name": "Extra", "position": [)" + std::to_string(-9 + (i % 10) * 2) +
+                ", 0, " + std::to_string(3 + (i / 10) * 2) +
+                R"(], "components": [ { "type": "NavMeshAgent", "radius": 0.3 } ] })";
+    SpawnLevel(WalledLevel("", "", many));
+    std::vector<NavMeshAgent*> agents;
+    level->GetComponentsInChildren<NavMeshAgent>(agents);
+    for (NavMeshAgent* a : agents) {
+        const Vec3 p = a->transform().position();
+        ASSERT_TRUE(a->SetDestination(Vec3(-p.x, 0, p.z > 0 ? 8.0f : -8.0f)));
+    }
+    Step(10);
+
+    navigation_test::CountAllocations counting;
+    for (int frame = 0; frame < 120; ++frame) {
+        NavMeshAgent& pooled = *agents[1 + frame % 30];
+        if (frame % 10 == 0) {
+            // Back to the pool and out again, as a spawner does.
+            pooled.SetEnabled(false);
+            pooled.transform().SetPosition(Vec3(-8, 0, 8));
+            pooled.SetEnabled(true);
+            pooled.SetDestination(Vec3(8, 0, 8));
+        }
+        if (frame % 10 == 5) pooled.isStopped = !pooled.isStopped;
+        if (frame % 10 == 7) pooled.transform().Translate(Vec3(0.2f, 0, 0));
+        Step();
+    }
+    EXPECT_EQ(counting.count(), 0);
 }
