@@ -1,7 +1,8 @@
 // Collider: a shape on an entity, in the entity's layer. It moves with the nearest Rigidbody on
 // its entity or a parent; without one it is static, and a static collider that is moved from
 // code becomes a kinematic one that follows its entity from then on. A trigger reports
-// overlaps (OnTriggerEnter) and never pushes anything.
+// overlaps (OnTriggerEnter) and never pushes anything. The body is looked up when the collider,
+// or a body above it, is enabled: to move a collider under another body, re-enable it.
 #pragma once
 
 #include "engine/core/Component.h"

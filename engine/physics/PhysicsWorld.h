@@ -7,7 +7,8 @@
 //   4. contact pairs that began touching in this step raise OnTriggerEnter / OnCollisionEnter
 //      on the components of each collider's entity and of its body's entity.
 // Disabled colliders and bodies leave the simulation at once. Queries see the scene as it is
-// at the moment they are made.
+// at the moment they are made. The active and the persistent scene share the simulation (kept
+// entities still meet the level's); unloading a scene drops its bodies and colliders together.
 #pragma once
 
 #include "engine/core/Math.h"
