@@ -8,11 +8,14 @@
 #include <numbers>
 
 namespace engine::ease_detail {
-inline constexpr float kPi = std::numbers::pi_v<float>;
-inline constexpr float kBack = 1.70158f;
-inline constexpr float kBackInOut = kBack * 1.525f;
-inline constexpr float kElastic = 2.0f * kPi / 3.0f;
-inline constexpr float kElasticInOut = 2.0f * kPi / 4.5f;
+
+// Internal linkage: each user gets its own copy, which the compiler may inline.
+namespace {
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kBack = 1.70158f;
+constexpr float kBackInOut = kBack * 1.525f;
+constexpr float kElastic = 2.0f * kPi / 3.0f;
+constexpr float kElasticInOut = 2.0f * kPi / 4.5f;
 
 inline float Pow(float t, int n) {
     float r = 1;
@@ -126,5 +129,7 @@ inline float Evaluate(Ease ease, float t) {
     }
     return t;
 }
+
+} // namespace
 
 } // namespace engine::ease_detail

@@ -61,30 +61,39 @@ struct alignas(64) TweenSlot {
     float delay = 0;
     float duration = 0; // one loop; for a sequence, its content
     uint32_t parent = kNoTween;
+    int32_t loopIndex = 0;
     double position = 0; // seconds into its own timeline, delay included
     double invDuration = 0;
     uint64_t createdFrame = 0;
     Ref<Object> target;
     const TweenAccessor* accessor = nullptr;
     Vec4 from{0}, to{0};
+};
 
-    int32_t loopIndex = 0;
-    Vec4 params{0}; // jump: power, hops; shake: strength xyz, randomness; punch: -, elasticity
-    uint32_t seed = 0;
-    int32_t points = 0;
-    bool fadeOut = true;
+// The frame's walk reads two cache lines per tween.
+static_assert(sizeof(TweenSlot) <= 128, "keep the walked record within two cache lines");
 
-    // Sequence tree.
+// Where a tween sits in its sequence, and the pool's free list.
+struct TweenLinks {
     uint32_t firstChild = kNoTween, lastChild = kNoTween;
     uint32_t prevSibling = kNoTween, nextSibling = kNoTween;
     double startInParent = 0;
     double lastInsert = 0; // where Join places the next child
-
     uint32_t nextFree = kNoTween;
+};
+
+// The shape of jumps, shakes and punches.
+struct TweenShapeData {
+    Vec4 params{0}; // jump: power, hops; shake: strength xyz, randomness; punch: -, elasticity
+    uint32_t seed = 0;
+    int32_t points = 0;
+    bool fadeOut = true;
 };
 
 // Rarely touched parts, kept apart so the update walk stays dense.
 struct TweenExtras {
+    TweenLinks links;
+    TweenShapeData shape;
     TweenCallback onComplete, onUpdate, onKill;
     CustomEase customEase;
 };

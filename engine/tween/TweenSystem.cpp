@@ -42,7 +42,7 @@ float Sanitize(float seconds) {
 } // also maps NaN to 0
 
 // Writes the value at eased progress u into the live target.
-void ApplyTo(TweenSlot& s, Object& o, float u) {
+void ApplyTo(TweenSlot& s, const TweenShapeData& shape, Object& o, float u) {
     if (!s.accessor) return;
     Vec4 v;
     switch (s.mode) {
@@ -58,15 +58,16 @@ void ApplyTo(TweenSlot& s, Object& o, float u) {
         break;
     case TweenMode::Jump:
         v = s.from * (1 - u) + s.to * u;
-        v.y += s.params.x * JumpHeight(u, static_cast<int>(s.params.y));
+        v.y += shape.params.x * JumpHeight(u, static_cast<int>(shape.params.y));
         break;
     case TweenMode::Shake: {
-        const ShakeShape shape{Vec3(s.params), s.points, s.params.w, s.fadeOut, s.seed};
-        v = s.from + Vec4(ShakeOffset(shape, u), 0);
+        const ShakeShape path{Vec3(shape.params), shape.points, shape.params.w, shape.fadeOut,
+                              shape.seed};
+        v = s.from + Vec4(ShakeOffset(path, u), 0);
         break;
     }
     case TweenMode::Punch:
-        v = s.from + s.to * PunchFactor(u, s.points, s.params.y);
+        v = s.from + s.to * PunchFactor(u, shape.points, shape.params.y);
         break;
     case TweenMode::Sequence:
     case TweenMode::Callback:
@@ -81,6 +82,28 @@ void ApplyTo(TweenSlot& s, Object& o, float u) {
     for (int k = 0; k < 4; ++k)
         if (s.mask & (1 << k)) cur[k] = v[k];
     s.accessor->set(o, cur);
+}
+
+// The eased progress at normalised time t.
+float EaseAt(const TweenSlot& s, const TweenExtras& x, float t) {
+    if (!(s.flags & TweenSlot::kHasCustomEase)) return ease_detail::Evaluate(s.ease, t);
+    const CustomEase& e = x.customEase;
+    if (e.ownerSlot != 0 && !ObjectTable::Alive(e.ownerSlot, e.ownerGeneration)) return t;
+    float r = t;
+    Guarded([&] { r = e.function ? e.function(t) : e.method ? e.method(e.object, t) : t; });
+    return r;
+}
+
+// Local to this file, so the frame's walk calls it directly.
+bool MidwayUpdate(TweenSlot& s, const TweenExtras& x, Object& target, double position) {
+    if (!(s.flags & TweenSlot::kStarted) || s.loops != 1 || s.mode >= TweenMode::Sequence)
+        return false;
+    const double local = position - s.delay;
+    if (!(local >= 0 && local + kEndTolerance < s.duration)) return false;
+    s.position = position;
+    const float u = EaseAt(s, x, static_cast<float>(local * s.invDuration));
+    Guarded([&] { ApplyTo(s, x.shape, target, u); });
+    return true;
 }
 
 } // namespace
@@ -141,7 +164,7 @@ void TweenSystem::Grow() {
     const uint32_t base = static_cast<uint32_t>(chunks_.size() * kChunkSize);
     chunks_.push_back(std::make_unique<Chunk>());
     for (uint32_t i = kChunkSize; i-- > 0;) {
-        slot(base + i).nextFree = firstFree_;
+        links(base + i).nextFree = firstFree_;
         firstFree_ = base + i;
     }
 }
@@ -155,7 +178,10 @@ uint32_t TweenSystem::Acquire() {
     if (firstFree_ == kNoTween) Grow();
     const uint32_t i = firstFree_;
     TweenSlot& s = slot(i);
-    firstFree_ = s.nextFree;
+    TweenExtras& x = extras(i);
+    firstFree_ = x.links.nextFree;
+    x.links = {};
+    x.shape = {};
     s = TweenSlot{};
     s.generation = NextGeneration();
     s.createdFrame = world_.time().frameCount;
@@ -174,7 +200,7 @@ void TweenSystem::Flush() {
         x.customEase = {};
         TweenSlot& s = slot(i);
         s.target.Reset();
-        s.nextFree = firstFree_;
+        x.links.nextFree = firstFree_;
         firstFree_ = i;
     }
     ended_.clear();
@@ -218,23 +244,24 @@ TweenSlot* TweenSystem::FindUnlocked(TweenId id, const char* setting) {
 
 // ---- creation -----------------------------------------------------------------------------
 
-TweenId TweenSystem::Create(const TweenSpec& spec) {
+TweenId TweenSystem::Create(const TweenSetup& setup) {
     // Compacting only between walks keeps the walks' indices valid.
     if (depth_ == 0 && running_.size() == running_.capacity()) CompactRunning();
     const uint32_t i = Acquire();
     TweenSlot& s = slot(i);
-    s.mode = spec.mode;
-    s.target = spec.target;
-    s.accessor = spec.accessor;
-    s.channels = spec.accessor ? spec.accessor->channels : 0;
-    s.mask = spec.mask ? static_cast<uint8_t>(spec.mask & s.channels) : s.channels;
-    s.to = spec.to;
-    s.params = spec.params;
-    s.points = spec.points;
-    s.fadeOut = spec.fadeOut;
-    s.duration = Sanitize(spec.duration);
-    s.seed = rng_.NextU32();
-    if (spec.accessor) s.flags |= TweenSlot::kHasTarget;
+    s.mode = setup.mode;
+    s.target = setup.target;
+    s.accessor = setup.accessor;
+    s.channels = setup.accessor ? setup.accessor->channels : 0;
+    s.mask = setup.mask ? static_cast<uint8_t>(setup.mask & s.channels) : s.channels;
+    s.to = setup.to;
+    TweenShapeData& shape = extras(i).shape;
+    shape.params = setup.params;
+    shape.points = setup.points;
+    shape.fadeOut = setup.fadeOut;
+    s.duration = Sanitize(setup.duration);
+    shape.seed = rng_.NextU32();
+    if (setup.accessor) s.flags |= TweenSlot::kHasTarget;
     running_.push_back({i, s.generation});
     return {i, s.generation};
 }
@@ -426,27 +453,29 @@ void TweenSystem::Add(TweenId sequence, TweenId child, Place place, float time) 
         c->loops = 1;
     }
     double start = place == Place::Append ? s->duration
-                   : place == Place::Join ? s->lastInsert
+                   : place == Place::Join ? links(sequence.index).lastInsert
                                           : std::max(0.0, static_cast<double>(time));
-    c->startInParent = start;
+    TweenLinks& sl = links(sequence.index);
+    TweenLinks& cl = links(child.index);
+    cl.startInParent = start;
     if (c->mode != TweenMode::Callback) ++stale_; // its running entry
     c->parent = sequence.index;
     c->flags = (c->flags | TweenSlot::kLocked) & ~TweenSlot::kPaused;
     // Keep children ordered by start time (stable).
-    uint32_t after = s->lastChild;
-    while (after != kNoTween && slot(after).startInParent > start)
-        after = slot(after).prevSibling;
-    c->prevSibling = after;
-    c->nextSibling = after == kNoTween ? s->firstChild : slot(after).nextSibling;
-    if (c->nextSibling != kNoTween)
-        slot(c->nextSibling).prevSibling = child.index;
+    uint32_t after = sl.lastChild;
+    while (after != kNoTween && links(after).startInParent > start)
+        after = links(after).prevSibling;
+    cl.prevSibling = after;
+    cl.nextSibling = after == kNoTween ? sl.firstChild : links(after).nextSibling;
+    if (cl.nextSibling != kNoTween)
+        links(cl.nextSibling).prevSibling = child.index;
     else
-        s->lastChild = child.index;
+        sl.lastChild = child.index;
     if (after != kNoTween)
-        slot(after).nextSibling = child.index;
+        links(after).nextSibling = child.index;
     else
-        s->firstChild = child.index;
-    s->lastInsert = start;
+        sl.firstChild = child.index;
+    sl.lastInsert = start;
     s->duration = static_cast<float>(std::max<double>(s->duration, start + FullDuration(*c)));
 }
 
@@ -461,9 +490,9 @@ void TweenSystem::AddCallback(TweenId sequence, TweenCallback&& callback, bool a
     c.flags |= TweenSlot::kLocked;
     extras(i).onComplete = std::move(callback);
     // A callback does not move the point where Join places the next tween.
-    const double join = s->lastInsert;
+    const double join = links(sequence.index).lastInsert;
     Add(sequence, {i, c.generation}, Place::Insert, static_cast<float>(start));
-    s->lastInsert = join;
+    links(sequence.index).lastInsert = join;
 }
 
 void TweenSystem::AddInterval(TweenId sequence, float seconds, bool prepend) {
@@ -472,9 +501,10 @@ void TweenSystem::AddInterval(TweenId sequence, float seconds, bool prepend) {
     CheckBuildable(*s);
     const double d = Sanitize(seconds);
     if (prepend) {
-        for (uint32_t c = s->firstChild; c != kNoTween; c = slot(c).nextSibling)
-            slot(c).startInParent += d;
-        s->lastInsert += d;
+        TweenLinks& sl = links(sequence.index);
+        for (uint32_t c = sl.firstChild; c != kNoTween; c = links(c).nextSibling)
+            links(c).startInParent += d;
+        sl.lastInsert += d;
     }
     s->duration = static_cast<float>(s->duration + d);
 }
@@ -487,7 +517,7 @@ void TweenSystem::End(uint32_t index, bool fireOnKill) {
     if (s.parent == kNoTween && s.mode != TweenMode::Callback) ++stale_;
     s.generation = 0;
     --live_;
-    for (uint32_t c = s.firstChild; c != kNoTween; c = slot(c).nextSibling)
+    for (uint32_t c = links(index).firstChild; c != kNoTween; c = links(c).nextSibling)
         End(c, fireOnKill);
     if (fireOnKill) Fire(index, tween_ops::Callback::Kill);
     ended_.push_back(index);
@@ -604,7 +634,10 @@ void TweenSystem::OnTweenUpdate() {
         if (s.flags & TweenSlot::kPaused) continue;
         const double dt =
             s.createdFrame == frame_ ? 0.0 : ((s.flags & TweenSlot::kRealTime) ? real : game);
-        if (target && RenderMidway(r.index, s, *target, s.position + dt)) continue;
+        if (target && MidwayUpdate(s, extras(r.index), *target, s.position + dt)) {
+            if (s.flags & TweenSlot::kHasOnUpdate) Fire(r.index, tween_ops::Callback::Update);
+            continue;
+        }
         s.flags |= TweenSlot::kRendering;
         if (!Render(r.index, s.position + dt, false) || s.generation != r.generation) continue;
         s.flags &= ~TweenSlot::kRendering;
@@ -621,7 +654,7 @@ void TweenSystem::OnTweenUpdate() {
 // drives something has lost its object. 0: drives nothing; 1: something alive; 2: all gone.
 int TweenSystem::TargetState(uint32_t index) const {
     bool targeted = false;
-    for (uint32_t c = slot(index).firstChild; c != kNoTween; c = slot(c).nextSibling) {
+    for (uint32_t c = links(index).firstChild; c != kNoTween; c = links(c).nextSibling) {
         const TweenSlot& cs = slot(c);
         if (cs.mode == TweenMode::Sequence && !(cs.flags & TweenSlot::kHasTarget)) {
             const int state = TargetState(c);
@@ -639,15 +672,7 @@ int TweenSystem::TargetState(uint32_t index) const {
 // The common case, a started tween part way through its only loop: what Render would do,
 // without its bookkeeping. False (and nothing done) for every other case.
 bool TweenSystem::RenderMidway(uint32_t index, TweenSlot& s, Object& target, double position) {
-    if (!(s.flags & TweenSlot::kStarted) || s.loops != 1 || s.mode >= TweenMode::Sequence)
-        return false;
-    const double local = position - s.delay;
-    if (!(local >= 0 && local + kEndTolerance < s.duration)) return false;
-    s.position = position;
-    const float t = static_cast<float>(local * s.invDuration);
-    const float u = (s.flags & TweenSlot::kHasCustomEase) ? Eased(index, s, t)
-                                                          : ease_detail::Evaluate(s.ease, t);
-    Guarded([&] { ApplyTo(s, target, u); });
+    if (!MidwayUpdate(s, extras(index), target, position)) return false;
     if (s.flags & TweenSlot::kHasOnUpdate) Fire(index, tween_ops::Callback::Update);
     return true;
 }
@@ -660,7 +685,7 @@ bool TweenSystem::Render(uint32_t index, double position, bool forceDone) {
     if (!(s.flags & TweenSlot::kStarted)) {
         s.flags |= TweenSlot::kStarted;
         s.invDuration = s.duration > 0 ? 1.0 / s.duration : 0.0;
-        Guarded([&] { Capture(s); });
+        Guarded([&] { Capture(index); });
     }
     const double d = s.duration;
     const double local = std::max(0.0, position - s.delay);
@@ -698,9 +723,10 @@ bool TweenSystem::Render(uint32_t index, double position, bool forceDone) {
         if (!RenderChildren(index, done ? d : within)) return false;
     } else if (s.mode != TweenMode::Callback) {
         s.loopIndex = loop;
-        const float u =
-            (done || d <= 0) ? 1.0f : Eased(index, s, static_cast<float>(within * s.invDuration));
-        Guarded([&] { Apply(s, u); });
+        const float u = (done || d <= 0)
+                            ? 1.0f
+                            : EaseAt(s, extras(index), static_cast<float>(within * s.invDuration));
+        Guarded([&] { Apply(index, u); });
     }
 
     if ((s.flags & TweenSlot::kHasOnUpdate) && !Fire(index, tween_ops::Callback::Update))
@@ -714,10 +740,10 @@ bool TweenSystem::Render(uint32_t index, double position, bool forceDone) {
 
 bool TweenSystem::RenderChildren(uint32_t index, double time) {
     const uint32_t gen = slot(index).generation;
-    for (uint32_t c = slot(index).firstChild; c != kNoTween;) {
+    for (uint32_t c = links(index).firstChild; c != kNoTween;) {
         TweenSlot& cs = slot(c);
-        const uint32_t next = cs.nextSibling;
-        const double start = cs.startInParent;
+        const uint32_t next = links(c).nextSibling;
+        const double start = links(c).startInParent;
         const bool reached = time + kEndTolerance >= start;
         if (reached || (cs.flags & TweenSlot::kStarted)) {
             const double cp = std::clamp(time - start, 0.0, FullDuration(cs));
@@ -737,20 +763,22 @@ bool TweenSystem::RenderChildren(uint32_t index, double time) {
 
 // Back to the start of the timeline, latest first so the earliest start values win.
 void TweenSystem::Rewind(uint32_t index) {
-    for (uint32_t c = slot(index).lastChild; c != kNoTween; c = slot(c).prevSibling) {
+    for (uint32_t c = links(index).lastChild; c != kNoTween; c = links(c).prevSibling) {
         TweenSlot& cs = slot(c);
         if (!(cs.flags & TweenSlot::kStarted)) continue;
         if (cs.mode == TweenMode::Sequence)
             Rewind(c);
         else if (cs.mode != TweenMode::Callback)
-            Guarded([&] { Apply(cs, 0.0f); });
+            Guarded([&] { Apply(c, 0.0f); });
         cs.position = 0;
         cs.loopIndex = 0;
         cs.flags &= ~TweenSlot::kCompleted;
     }
 }
 
-void TweenSystem::Capture(TweenSlot& s) {
+void TweenSystem::Capture(uint32_t index) {
+    TweenSlot& s = slot(index);
+    const TweenShapeData& shape = extras(index).shape;
     if (!s.accessor || (s.flags & TweenSlot::kFromApplied)) return;
     Object* o = s.target.Get();
     if (!o) return;
@@ -774,7 +802,7 @@ void TweenSystem::Capture(TweenSlot& s) {
         // The point is fixed now; the rotation turns toward it from where it stands now.
         const Vec3 dir = Vec3(s.to) - static_cast<Entity&>(*o).transform().position();
         s.from = cur;
-        s.to = glm::dot(dir, dir) > 1e-12f ? ToVec4(LookRotation(dir, Vec3(s.params))) : cur;
+        s.to = glm::dot(dir, dir) > 1e-12f ? ToVec4(LookRotation(dir, Vec3(shape.params))) : cur;
         break;
     }
     case TweenMode::Shake:
@@ -787,17 +815,9 @@ void TweenSystem::Capture(TweenSlot& s) {
     }
 }
 
-void TweenSystem::Apply(TweenSlot& s, float u) {
-    if (Object* o = s.target.Get()) ApplyTo(s, *o, u);
-}
-
-float TweenSystem::Eased(uint32_t index, const TweenSlot& s, float t) {
-    if (!(s.flags & TweenSlot::kHasCustomEase)) return ease_detail::Evaluate(s.ease, t);
-    const CustomEase& e = extras(index).customEase;
-    if (e.ownerSlot != 0 && !ObjectTable::Alive(e.ownerSlot, e.ownerGeneration)) return t;
-    float r = t;
-    Guarded([&] { r = e.function ? e.function(t) : e.method ? e.method(e.object, t) : t; });
-    return r;
+void TweenSystem::Apply(uint32_t index, float u) {
+    TweenSlot& s = slot(index);
+    if (Object* o = s.target.Get()) ApplyTo(s, extras(index).shape, *o, u);
 }
 
 bool TweenSystem::Fire(uint32_t index, tween_ops::Callback which) {

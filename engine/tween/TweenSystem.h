@@ -28,7 +28,7 @@
 namespace engine {
 
 // What a new value tween drives and how; filled by the Tweens:: functions.
-struct TweenSpec {
+struct TweenSetup {
     TweenMode mode = TweenMode::Lerp;
     Ref<Object> target;
     const TweenAccessor* accessor = nullptr;
@@ -54,7 +54,7 @@ public:
 
     void OnTweenUpdate() override;
 
-    TweenId Create(const TweenSpec& spec);
+    TweenId Create(const TweenSetup& setup);
     TweenId CreateSequence();
 
     // Ends every outermost tween and sequence whose target is `target` (by identity); with
@@ -108,6 +108,11 @@ private:
         return chunks_[i / kChunkSize]->slots[i % kChunkSize];
     }
     TweenExtras& extras(uint32_t i) { return chunks_[i / kChunkSize]->extras[i % kChunkSize]; }
+    const TweenExtras& extras(uint32_t i) const {
+        return chunks_[i / kChunkSize]->extras[i % kChunkSize];
+    }
+    TweenLinks& links(uint32_t i) { return extras(i).links; }
+    const TweenLinks& links(uint32_t i) const { return extras(i).links; }
     TweenSlot* Find(TweenId id);
     const TweenSlot* Find(TweenId id) const;
     // Live and not yet started nor nested: timing settings may still change.
@@ -123,9 +128,8 @@ private:
     bool RenderMidway(uint32_t index, TweenSlot& s, Object& target, double position);
     bool RenderChildren(uint32_t index, double time);
     void Rewind(uint32_t index);
-    void Capture(TweenSlot& s);
-    void Apply(TweenSlot& s, float u);
-    float Eased(uint32_t index, const TweenSlot& s, float t);
+    void Capture(uint32_t index);
+    void Apply(uint32_t index, float u);
     bool Fire(uint32_t index, tween_ops::Callback which);
     static double FullDuration(const TweenSlot& s);
     int TargetState(uint32_t index) const;

@@ -58,56 +58,56 @@ Vec4 AsVec4(const Quat& q) {
     return {q.x, q.y, q.z, q.w};
 }
 
-TweenSpec On(Transform& t, const TweenAccessor* accessor, TweenMode mode, float duration) {
-    TweenSpec spec;
-    spec.mode = mode;
-    spec.target = Ref<Object>(static_cast<Object*>(&t.entity()));
-    spec.accessor = accessor;
-    spec.duration = duration;
-    return spec;
+TweenSetup On(Transform& t, const TweenAccessor* accessor, TweenMode mode, float duration) {
+    TweenSetup setup;
+    setup.mode = mode;
+    setup.target = Ref<Object>(static_cast<Object*>(&t.entity()));
+    setup.accessor = accessor;
+    setup.duration = duration;
+    return setup;
 }
 
-Tween Start(Transform& t, const TweenSpec& spec) {
-    return Tween(TweenSystem::Of(t.entity().world()).Create(spec));
+Tween Start(Transform& t, const TweenSetup& setup) {
+    return Tween(TweenSystem::Of(t.entity().world()).Create(setup));
 }
 
-Tween StartValue(const TweenSpec& spec) {
-    return Tween(TweenSystem::Of(World::Current()).Create(spec));
+Tween StartValue(const TweenSetup& setup) {
+    return Tween(TweenSystem::Of(World::Current()).Create(setup));
 }
 
 Tween MoveAxis(Transform& t, const TweenAccessor* accessor, int axis, float to, float duration) {
-    TweenSpec spec = On(t, accessor, TweenMode::Lerp, duration);
-    spec.mask = static_cast<uint8_t>(1u << axis);
-    spec.to[axis] = to;
-    return Start(t, spec);
+    TweenSetup setup = On(t, accessor, TweenMode::Lerp, duration);
+    setup.mask = static_cast<uint8_t>(1u << axis);
+    setup.to[axis] = to;
+    return Start(t, setup);
 }
 
 Tween Vector(Transform& t, const TweenAccessor* accessor, const Vec3& to, float duration) {
-    TweenSpec spec = On(t, accessor, TweenMode::Lerp, duration);
-    spec.to = Vec4(to, 0);
-    return Start(t, spec);
+    TweenSetup setup = On(t, accessor, TweenMode::Lerp, duration);
+    setup.to = Vec4(to, 0);
+    return Start(t, setup);
 }
 
 Tween Shake(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
             bool fadeOut) {
-    TweenSpec spec = On(t, kLocalPosition, TweenMode::Shake, duration);
-    spec.params = Vec4(strength, std::clamp(randomness, 0.0f, 180.0f));
-    spec.points = ShakePoints(duration, vibrato);
-    spec.fadeOut = fadeOut;
-    return Start(t, spec);
+    TweenSetup setup = On(t, kLocalPosition, TweenMode::Shake, duration);
+    setup.params = Vec4(strength, std::clamp(randomness, 0.0f, 180.0f));
+    setup.points = ShakePoints(duration, vibrato);
+    setup.fadeOut = fadeOut;
+    return Start(t, setup);
 }
 
 template <class V>
-TweenSpec ValueSpec(const TweenTarget<V>& target, const Vec4& to, float duration) {
+TweenSetup ValueSetup(const TweenTarget<V>& target, const Vec4& to, float duration) {
     if (!target.accessor())
         throw InvalidOperationError(
             "An empty TweenTarget was given; make one with TweenTarget::Of");
-    TweenSpec spec;
-    spec.target = target.object();
-    spec.accessor = target.accessor();
-    spec.to = to;
-    spec.duration = duration;
-    return spec;
+    TweenSetup setup;
+    setup.target = target.object();
+    setup.accessor = target.accessor();
+    setup.to = to;
+    setup.duration = duration;
+    return setup;
 }
 
 } // namespace
@@ -139,17 +139,17 @@ Tween LocalMoveZ(Transform& t, float to, float duration) {
 }
 
 Tween Jump(Transform& t, const Vec3& to, float jumpPower, int jumps, float duration) {
-    TweenSpec spec = On(t, kPosition, TweenMode::Jump, duration);
-    spec.to = Vec4(to, 0);
-    spec.params = Vec4(jumpPower, static_cast<float>(std::max(jumps, 1)), 0, 0);
-    return Start(t, spec);
+    TweenSetup setup = On(t, kPosition, TweenMode::Jump, duration);
+    setup.to = Vec4(to, 0);
+    setup.params = Vec4(jumpPower, static_cast<float>(std::max(jumps, 1)), 0, 0);
+    return Start(t, setup);
 }
 
 Tween LookAt(Transform& t, const Vec3& worldPoint, float duration, const Vec3& up) {
-    TweenSpec spec = On(t, kRotation, TweenMode::LookAt, duration);
-    spec.to = Vec4(worldPoint, 0);
-    spec.params = Vec4(up, 0);
-    return Start(t, spec);
+    TweenSetup setup = On(t, kRotation, TweenMode::LookAt, duration);
+    setup.to = Vec4(worldPoint, 0);
+    setup.params = Vec4(up, 0);
+    return Start(t, setup);
 }
 
 Tween Scale(Transform& t, const Vec3& to, float duration) {
@@ -160,26 +160,26 @@ Tween Scale(Transform& t, float uniform, float duration) {
 }
 
 Tween PunchScale(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
-    TweenSpec spec = On(t, kLocalScale, TweenMode::Punch, duration);
-    spec.to = Vec4(punch, 0);
-    spec.params = Vec4(0, std::clamp(elasticity, 0.0f, 1.0f), 0, 0);
-    spec.points = ShakePoints(duration, vibrato);
-    return Start(t, spec);
+    TweenSetup setup = On(t, kLocalScale, TweenMode::Punch, duration);
+    setup.to = Vec4(punch, 0);
+    setup.params = Vec4(0, std::clamp(elasticity, 0.0f, 1.0f), 0, 0);
+    setup.points = ShakePoints(duration, vibrato);
+    return Start(t, setup);
 }
 
 Tween LocalRotate(Transform& t, const Vec3& eulerDegrees, float duration, RotateMode mode) {
     if (mode == RotateMode::FastBeyond360) {
-        TweenSpec spec = On(t, kLocalRotation, TweenMode::EulerLerp, duration);
-        spec.to = Vec4(eulerDegrees, 0);
-        return Start(t, spec);
+        TweenSetup setup = On(t, kLocalRotation, TweenMode::EulerLerp, duration);
+        setup.to = Vec4(eulerDegrees, 0);
+        return Start(t, setup);
     }
     return LocalRotate(t, QuatFromEuler(eulerDegrees), duration);
 }
 
 Tween LocalRotate(Transform& t, const Quat& to, float duration) {
-    TweenSpec spec = On(t, kLocalRotation, TweenMode::Slerp, duration);
-    spec.to = AsVec4(glm::normalize(to));
-    return Start(t, spec);
+    TweenSetup setup = On(t, kLocalRotation, TweenMode::Slerp, duration);
+    setup.to = AsVec4(glm::normalize(to));
+    return Start(t, setup);
 }
 
 Tween ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
@@ -192,18 +192,18 @@ Tween ShakePosition(Transform& t, float duration, const Vec3& strength, int vibr
 }
 
 Tween To(const TweenTarget<float>& target, float to, float duration) {
-    return StartValue(ValueSpec(target, Vec4(to, 0, 0, 0), duration));
+    return StartValue(ValueSetup(target, Vec4(to, 0, 0, 0), duration));
 }
 Tween To(const TweenTarget<Vec3>& target, const Vec3& to, float duration) {
-    return StartValue(ValueSpec(target, Vec4(to, 0), duration));
+    return StartValue(ValueSetup(target, Vec4(to, 0), duration));
 }
 Tween To(const TweenTarget<Color>& target, const Color& to, float duration) {
-    return StartValue(ValueSpec(target, Vec4(to.r, to.g, to.b, to.a), duration));
+    return StartValue(ValueSetup(target, Vec4(to.r, to.g, to.b, to.a), duration));
 }
 Tween Fade(const TweenTarget<Color>& target, float alpha, float duration) {
-    TweenSpec spec = ValueSpec(target, Vec4(0, 0, 0, alpha), duration);
-    spec.mask = 0b1000;
-    return StartValue(spec);
+    TweenSetup setup = ValueSetup(target, Vec4(0, 0, 0, alpha), duration);
+    setup.mask = 0b1000;
+    return StartValue(setup);
 }
 
 Sequence NewSequence() {
