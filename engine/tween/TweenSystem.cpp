@@ -610,9 +610,8 @@ bool TweenSystem::IsTweening(const Object& target) const {
 
 void TweenSystem::OnTweenUpdate() {
     Scope scope(*this);
-    updating_ = true;
     const TimeState& t = world_.time();
-    frame_ = t.frameCount;
+    const uint64_t frame = t.frameCount;
     const double game = t.deltaTime, real = t.unscaledDeltaTime;
     // Index walk: tweens started by callbacks are appended and run in this same walk.
     for (size_t k = 0; k < running_.size(); ++k) {
@@ -633,7 +632,7 @@ void TweenSystem::OnTweenUpdate() {
         }
         if (s.flags & TweenSlot::kPaused) continue;
         const double dt =
-            s.createdFrame == frame_ ? 0.0 : ((s.flags & TweenSlot::kRealTime) ? real : game);
+            s.createdFrame == frame ? 0.0 : ((s.flags & TweenSlot::kRealTime) ? real : game);
         if (target && MidwayUpdate(s, extras(r.index), *target, s.position + dt)) {
             if (s.flags & TweenSlot::kHasOnUpdate) Fire(r.index, tween_ops::Callback::Update);
             continue;
@@ -646,7 +645,6 @@ void TweenSystem::OnTweenUpdate() {
         else if (s.flags & TweenSlot::kCompleteRequested)
             CompleteRoot(r.index);
     }
-    updating_ = false;
     if (stale_ * 4 > running_.size()) CompactRunning();
 }
 

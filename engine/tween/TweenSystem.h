@@ -145,8 +145,6 @@ private:
     size_t live_ = 0;
     size_t stale_ = 0; // running entries of tweens that ended or joined a sequence
     int depth_ = 0;
-    bool updating_ = false;
-    uint64_t frame_ = 0;
     Rng rng_;
 };
 
