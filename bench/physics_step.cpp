@@ -125,7 +125,8 @@ void PhysicsStep(benchmark::State& state) {
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
 }
 
-BENCHMARK(PhysicsStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(PhysicsStep)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(PhysicsStep)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(20.0);
 
 } // namespace
 
