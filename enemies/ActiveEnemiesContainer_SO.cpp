@@ -1,0 +1,41 @@
+#include "enemies/ActiveEnemiesContainer_SO.h"
+
+#include "enemies/Enemy.h"
+#include "enemies/EnemyHealthBase.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <algorithm>
+
+HG_ASSET(My::Scriptables::Container::ActiveEnemiesContainer_SO) {}
+
+namespace My::Scriptables::Container {
+
+void ActiveEnemiesContainer_SO::Add(Enemy& enemy) {
+    activeEnemies.emplace_back(&enemy);
+}
+
+void ActiveEnemiesContainer_SO::Remove(Enemy& enemy) {
+    auto it = std::find_if(activeEnemies.begin(), activeEnemies.end(),
+                           [&](const engine::Ref<Enemy>& e) { return e == &enemy; });
+    if (it != activeEnemies.end()) activeEnemies.erase(it);
+}
+
+Characters::Enemy::Enemy* ActiveEnemiesContainer_SO::FindClosest(const engine::Vec3& pos,
+                                                                 float minDistance) const {
+    if (!(minDistance > 0)) return nullptr;
+    // Squared distances order the same way; the health is asked only of a closer candidate.
+    float best = minDistance * minDistance;
+    Enemy* closest = nullptr;
+    for (const auto& ref : activeEnemies) {
+        Enemy& enemy = *ref;
+        const engine::Vec3 d = enemy.transform().position() - pos;
+        const float distance = glm::dot(d, d);
+        if (distance < best && enemy.health->isAlive()) {
+            best = distance;
+            closest = &enemy;
+        }
+    }
+    return closest;
+}
+
+} // namespace My::Scriptables::Container

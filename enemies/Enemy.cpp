@@ -1,0 +1,97 @@
+#include "enemies/Enemy.h"
+
+#include "enemies/EnemyHealthBase.h"
+#include "enemies/EnemyTarget.h"
+#include "engine/core/Entity.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/GeneralExtentions.h"
+#include "ui/windows/LosingWindow.h"
+
+using My::Characters::Enemy::Enemy;
+using My::Characters::Enemy::EnemyStates;
+
+HG_RECORD(My::Characters::Enemy::EnemyStates) {
+    t.Field("going", &EnemyStates::going);
+    t.Field("attacking", &EnemyStates::attacking);
+}
+
+HG_COMPONENT(My::Characters::Enemy::Enemy) {
+    t.Field("agent", &Enemy::agent);
+    t.Field("rigidbodyComponent", &Enemy::rigidbodyComponent);
+    t.Field("enemyStates", &Enemy::enemyStates);
+    t.Field("attackRange", &Enemy::attackRange);
+    t.Field("health", &Enemy::health);
+    t.Method("Die", &Enemy::Die);
+}
+
+namespace My::Characters::Enemy {
+
+bool Enemy::IsPaused() {
+    return ::UI::LosingWindow::FakeLost;
+}
+
+void Enemy::OnCreate() {
+    GeneralExtentions::SetIfNull(
+        *this, agent, engine::Ref<engine::NavMeshAgent>(GetComponent<engine::NavMeshAgent>()));
+    GeneralExtentions::SetIfNull(*this, health,
+                                 engine::Ref<EnemyHealthBase>(GetComponent<EnemyHealthBase>()));
+}
+
+void Enemy::OnUpdate() {
+    if (IsPaused()) {
+        Stop();
+        return;
+    }
+    if (IEnemyState* state = enemyState.Get()) state->Do();
+}
+
+void Enemy::ChangeState(IEnemyState* state) {
+    if (IEnemyState* current = enemyState.Get()) current->Disable();
+    if (!state) return;
+    enemyState = state;
+    state->Enable();
+    state->Init();
+}
+
+void Enemy::Stop() {
+    engine::NavMeshAgent& a = *agent;
+    if (a.isStopped) return;
+    a.speed = 0;
+    a.isStopped = true;
+    a.SetDestination(transform().position());
+}
+
+void Enemy::UnStop(engine::Entity* target, float speed) {
+    (void)target;
+    engine::NavMeshAgent& a = *agent;
+    if (!a.isStopped) return;
+    a.speed = speed;
+    a.isStopped = false;
+    a.SetDestination(currentTarget->transform().position());
+}
+
+void Enemy::SetPosition(const engine::Vec3& pos) {
+    engine::NavMeshAgent& a = *agent;
+    if (!a.enabled()) {
+        a.SetEnabled(true);
+        a.ResetPath();
+    }
+    a.SetDestination(pos);
+}
+
+engine::Vec3 Enemy::GetVelocity() const {
+    return rigidbodyComponent->velocity();
+}
+
+void Enemy::Die() {
+    health->TakeDamage(900);
+}
+
+void Enemy::ChangeMaterial(engine::Material* material) {
+    (void)material;
+    throw engine::NotImplementedError("Have to implement material changing in " + entityName());
+}
+
+} // namespace My::Characters::Enemy

@@ -1,0 +1,52 @@
+// A first-in first-out queue of Refs on a ring buffer: pools cycle their objects through it
+// every frame, and once it has grown to the pool's size pushing and popping allocate nothing.
+#pragma once
+
+#include "engine/core/Errors.h"
+#include "engine/core/Ref.h"
+
+#include <cstddef>
+#include <vector>
+
+template <class T>
+class RefQueue {
+public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    void Push(engine::Ref<T> item) {
+        if (count_ == ring_.size()) Grow();
+        ring_[(head_ + count_) % ring_.size()] = item;
+        ++count_;
+    }
+    // The oldest item; throws when the queue is empty.
+    engine::Ref<T> Pop() {
+        if (count_ == 0) throw engine::InvalidOperationError("Queue empty.");
+        engine::Ref<T> item = ring_[head_];
+        ring_[head_].Reset();
+        head_ = (head_ + 1) % ring_.size();
+        --count_;
+        return item;
+    }
+    // The i-th oldest item.
+    const engine::Ref<T>& operator[](size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+    void Clear() {
+        for (auto& r : ring_)
+            r.Reset();
+        head_ = 0;
+        count_ = 0;
+    }
+
+private:
+    void Grow() {
+        std::vector<engine::Ref<T>> next(ring_.empty() ? 32 : ring_.size() * 2);
+        for (size_t i = 0; i < count_; ++i)
+            next[i] = (*this)[i];
+        ring_ = std::move(next);
+        head_ = 0;
+    }
+
+    std::vector<engine::Ref<T>> ring_;
+    size_t head_ = 0;
+    size_t count_ = 0;
+};
