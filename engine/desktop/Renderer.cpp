@@ -1,0 +1,86 @@
+#include "engine/desktop/Renderer.h"
+
+#include "engine/core/Dispatch.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiPointerRouter.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace engine::desktop {
+
+Renderer::Renderer(World& world, const GlInfo& gl, const RendererSettings& settings)
+    : world_(world), gl_(gl) {
+    // The systems read here come first in the frame, so the UI is laid out before drawing.
+    world.System<RenderRegistry>();
+    world.System<UiPointerRouter>();
+    namespace fs = std::filesystem;
+    const fs::path assets(settings.assetsFolder);
+    meshes_ = std::make_unique<GpuMeshCache>();
+    textures_ = std::make_unique<TextureCache>(std::vector<std::string>{
+        assets.string(), (assets / "sprites").string(), (assets / "textures").string()});
+    fonts_ = std::make_unique<FontLibrary>((assets / "fonts").string(), settings.defaultFont);
+    scene_ = std::make_unique<SceneRenderer>(gl_, *meshes_, *textures_);
+    ui_ = std::make_unique<UiRenderer>(gl_, *textures_, *fonts_);
+    markers_.reserve(256);
+    cameras_.reserve(8);
+}
+
+Renderer::~Renderer() = default;
+
+Renderer& Renderer::Install(World& world, const GlInfo& gl, const RendererSettings& settings) {
+    auto renderer = std::make_unique<Renderer>(world, gl, settings);
+    return world.AdoptSystem(std::move(renderer));
+}
+
+void Renderer::OnRender() {
+    if (!enabled) return;
+    Draw(world_.System<UiPointerRouter>().drawList());
+}
+
+void Renderer::RenderNow() {
+    Draw(world_.System<UiPointerRouter>().BuildDrawList());
+}
+
+void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
+    stats_ = RenderStats{};
+    const Vec2 size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const RenderRegistry& registry = world_.System<RenderRegistry>();
+    cameras_.clear();
+    for (const Ref<Camera>& ref : registry.cameras())
+        if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras_) {
+        scene_->Draw(*c, registry, stats_.scene);
+        ++stats_.cameras;
+    }
+
+    const Camera* main = Camera::main();
+    if (!main && !cameras_.empty()) main = cameras_.back();
+    if (markerSource_ && main) {
+        markers_.clear();
+        Guarded([&] { markerSource_(markers_); });
+        ui_->DrawMarkers(markers_, *main, size, stats_.ui);
+    }
+    ui_->Draw(ui, main, size, stats_.ui);
+    meshes_->EndFrame();
+    // Whatever comes next (the developer panel) starts from plain state.
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+} // namespace engine::desktop

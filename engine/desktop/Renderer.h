@@ -1,0 +1,68 @@
+// Renderer: the world's picture. A system of the world whose render step draws every enabled
+// camera in increasing depth (meshes, particles), then the off-screen markers, then the UI
+// canvases, into the current framebuffer (the Screen's size). It needs a current OpenGL
+// context for all of its life; make it after the window and drop it (with the world) before.
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/desktop/FontLibrary.h"
+#include "engine/desktop/GpuMeshCache.h"
+#include "engine/desktop/SceneRenderer.h"
+#include "engine/desktop/ScreenMarker.h"
+#include "engine/desktop/TextureCache.h"
+#include "engine/desktop/UiRenderer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::desktop {
+
+struct RendererSettings {
+    std::string assetsFolder;                   // holds fonts/ and the pictures
+    std::string defaultFont = "DejaVuSans.ttf"; // in fonts/
+};
+
+struct RenderStats {
+    int cameras = 0;
+    SceneDrawStats scene;
+    UiDrawStats ui;
+};
+
+class Renderer : public WorldSystem {
+public:
+    // Throws DesktopError when a shader or the default font cannot be made.
+    Renderer(World& world, const GlInfo& gl, const RendererSettings& settings);
+    ~Renderer() override;
+
+    // Installs a renderer into the world (after the systems it reads from).
+    static Renderer& Install(World& world, const GlInfo& gl, const RendererSettings& settings);
+
+    // Off: the render step draws nothing (headless-timed runs before a screenshot).
+    bool enabled = true;
+    void OnRender() override;
+    // Lays the UI out and draws the world as it stands, outside the frame.
+    void RenderNow();
+
+    void SetMarkerSource(MarkerSource source) { markerSource_ = std::move(source); }
+    const RenderStats& lastStats() const { return stats_; }
+    const GlInfo& gl() const { return gl_; }
+    FontLibrary& fonts() { return *fonts_; }
+
+private:
+    void Draw(const std::vector<UiDrawItem>& ui);
+
+    World& world_;
+    GlInfo gl_;
+    std::unique_ptr<GpuMeshCache> meshes_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    MarkerSource markerSource_;
+    std::vector<ScreenMarker> markers_;
+    std::vector<Camera*> cameras_;
+    RenderStats stats_;
+};
+
+} // namespace engine::desktop

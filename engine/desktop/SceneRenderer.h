@@ -1,0 +1,65 @@
+// SceneRenderer: one camera's view of the world: its clear, the mesh renderers (opaque ones
+// first, then see-through ones far to near), lit by the first enabled light (directional, plus
+// its ambient; flat colour when there is none), and the particles as camera-facing soft dots.
+// Honours each camera's viewport rectangle, clear flags and culling mask.
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "engine/desktop/GlProgram.h"
+#include "engine/desktop/GpuMeshCache.h"
+#include "engine/desktop/TextureCache.h"
+
+#include <vector>
+
+namespace engine {
+class Camera;
+class MeshRenderer;
+class RenderRegistry;
+} // namespace engine
+
+namespace engine::desktop {
+
+struct SceneDrawStats {
+    int meshes = 0;
+    int transparentMeshes = 0;
+    int particles = 0;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws the camera's view into its part of the framebuffer (which has the Screen's size).
+    void Draw(const Camera& camera, const RenderRegistry& registry, SceneDrawStats& stats);
+
+private:
+    struct Lighting {
+        Vec3 direction{0, -1, 0};
+        Vec3 color{0, 0, 0};
+        Vec3 ambient{1, 1, 1};
+    };
+    struct Transparent {
+        float depth;
+        MeshRenderer* renderer;
+    };
+    static Lighting LightingOf(const RenderRegistry& registry);
+    void DrawMesh(MeshRenderer& renderer, const Color& color);
+    void DrawParticles(const Camera& camera, const RenderRegistry& registry, const Mat4& viewProj,
+                       SceneDrawStats& stats);
+
+    GpuMeshCache& meshes_;
+    TextureCache& textures_;
+    GlProgram meshProgram_;
+    GlProgram particleProgram_;
+    GLint uModel_, uViewProj_, uNormal_, uColor_, uLightDir_, uLightColor_, uAmbient_, uTexture_;
+    GLint uParticleViewProj_;
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    std::vector<Transparent> transparent_;
+    std::vector<float> particleVertices_;
+};
+
+} // namespace engine::desktop

@@ -1,0 +1,53 @@
+// TextLayout: places a label's glyphs inside its rectangle: lines break at '\n' and, when a
+// word would cross the right edge, before that word (a word wider than the box stays on its
+// own line); lines are aligned left, centred or right, and the block top, middle or bottom.
+// Text taller than the box overflows it. Works in the element's own space (y up), in the same
+// units as the font size, so the caller maps the quads to the screen.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+#include "engine/ui/Text.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine::desktop {
+
+class FontAtlas;
+
+struct GlyphQuad {
+    Vec2 min{0, 0}, max{0, 0};     // in the element's space, y up
+    Vec2 uvMin{0, 0}, uvMax{0, 0}; // the atlas points at `min` and at `max`
+};
+
+struct TextBlock {
+    int lines = 0;
+    float width = 0;  // the widest line
+    float height = 0; // first ascent to last descent
+};
+
+class TextLayout {
+public:
+    TextLayout();
+    // Lays out `text` and returns the quads (valid until the next call).
+    const std::vector<GlyphQuad>& Build(FontAtlas& font, std::string_view text, float fontSize,
+                                        const Rect& box, Text::Alignment alignment);
+    const TextBlock& block() const { return block_; }
+
+    // The width of one line of text, no wrapping.
+    static float MeasureLine(FontAtlas& font, std::string_view text, float fontSize);
+
+private:
+    struct Line {
+        size_t begin = 0, end = 0;
+        float width = 0;
+    };
+    void BreakLines(FontAtlas& font, std::string_view text, float scale, float maxWidth);
+
+    std::vector<Line> lines_;
+    std::vector<GlyphQuad> quads_;
+    TextBlock block_;
+};
+
+} // namespace engine::desktop

@@ -1,0 +1,201 @@
+#include "engine/desktop/UiRenderer.h"
+
+#include "engine/desktop/Shaders.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cmath>
+
+namespace engine::desktop {
+
+namespace {
+constexpr float kMarkerInset = 36; // pixels from the screen edge to the arrow's centre
+constexpr float kMarkerSize = 22;  // arrow length, pixels
+} // namespace
+
+UiRenderer::UiRenderer(const GlInfo& gl, TextureCache& textures, FontLibrary& fonts)
+    : textures_(textures), fonts_(fonts),
+      program_(gl, "ui", shaders::kUiVertex, shaders::kUiFragment) {
+    uProjection_ = program_.Uniform("uProjection");
+    uTexture_ = program_.Uniform("uTexture");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, text)));
+    glBindVertexArray(0);
+    vertices_.reserve(6 * 2048);
+    shape_.reserve(256);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void UiRenderer::Begin(Vec2 size) {
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    texture_ = textures_.white().id;
+    font_ = nullptr;
+    vertices_.clear();
+}
+
+void UiRenderer::SetProjection(const Mat4& projection) {
+    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+}
+
+void UiRenderer::Use(GLuint texture, GpuFont* font) {
+    texture_ = texture;
+    font_ = font;
+}
+
+void UiRenderer::Flush(UiDrawStats& stats) {
+    if (vertices_.empty()) return;
+    if (font_) FontLibrary::Upload(*font_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+    ++stats.batches;
+}
+
+void UiRenderer::Emit(const Vec3& p, Vec2 uv, const Color& c, float text) {
+    vertices_.push_back({p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a, text});
+}
+
+Vec3 UiRenderer::Map(const UiDrawItem& item, Vec2 local) {
+    const Rect& r = item.rect;
+    float u = r.width != 0 ? (local.x - r.x) / r.width : 0;
+    float v = r.height != 0 ? (local.y - r.y) / r.height : 0;
+    const Vec3* c = item.corners;
+    return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
+}
+
+void UiRenderer::DrawImage(const UiDrawItem& item, const Image& image, float alpha) {
+    const GpuTexture& texture = textures_.Get(image.sprite);
+    Rect r = item.rect;
+    if (image.preserveAspect && !image.sprite.empty()) r = FitAspect(r, texture.aspect());
+    shape_.clear();
+    BuildImageGeometry(ImageShape::Of(image), r, shape_);
+    if (shape_.empty()) return;
+    Color c = image.color;
+    c.a *= alpha;
+    for (const ShapeVertex& v : shape_)
+        Emit(Map(item, v.position), v.uv, c, 0);
+}
+
+void UiRenderer::DrawText(const UiDrawItem& item, const Text& text, float alpha) {
+    GpuFont& font = fonts_.Get(text.font);
+    const auto& quads = layout_.Build(*font.atlas, text.text, static_cast<float>(text.fontSize),
+                                      item.rect, text.alignment);
+    Color c = text.color;
+    c.a *= alpha;
+    for (const GlyphQuad& q : quads) {
+        Vec3 bl = Map(item, q.min), tl = Map(item, {q.min.x, q.max.y}), tr = Map(item, q.max),
+             br = Map(item, {q.max.x, q.min.y});
+        Vec2 uvBl = q.uvMin, uvTl{q.uvMin.x, q.uvMax.y}, uvTr = q.uvMax, uvBr{q.uvMax.x, q.uvMin.y};
+        Emit(bl, uvBl, c, 1);
+        Emit(tl, uvTl, c, 1);
+        Emit(tr, uvTr, c, 1);
+        Emit(bl, uvBl, c, 1);
+        Emit(tr, uvTr, c, 1);
+        Emit(br, uvBr, c, 1);
+    }
+}
+
+void UiRenderer::Draw(const std::vector<UiDrawItem>& items, const Camera* camera, Vec2 size,
+                      UiDrawStats& stats) {
+    if (items.empty()) return;
+    Begin(size);
+    const Mat4 pixels = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+    const Mat4 world =
+        camera ? camera->projectionMatrix() * camera->worldToCameraMatrix() : Mat4(1.0f);
+    int space = -1; // 0 pixels, 1 world
+    for (const UiDrawItem& item : items) {
+        if (!item.graphic || !item.canvas) continue;
+        const bool inWorld = !item.canvas->isScreenSpace();
+        if (inWorld && !camera) continue;
+        float alpha = item.group.alpha;
+        if (item.graphic->color.a * alpha <= 0) continue;
+        const int wanted = inWorld ? 1 : 0;
+        if (wanted != space) {
+            Flush(stats);
+            SetProjection(inWorld ? world : pixels);
+            space = wanted;
+        }
+        if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            GLuint id = textures_.Get(image->sprite).id;
+            if (texture_ != id) {
+                Flush(stats);
+                Use(id, nullptr);
+            }
+            DrawImage(item, *image, alpha);
+            ++stats.images;
+        } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            if (text->text.empty()) continue;
+            GpuFont& font = fonts_.Get(text->font);
+            if (texture_ != font.texture) {
+                Flush(stats);
+                Use(font.texture, &font);
+            }
+            DrawText(item, *text, alpha);
+            ++stats.texts;
+        }
+    }
+    Flush(stats);
+    glBindVertexArray(0);
+}
+
+void UiRenderer::DrawMarkers(const std::vector<ScreenMarker>& markers, const Camera& camera,
+                             Vec2 size, UiDrawStats& stats) {
+    if (markers.empty()) return;
+    Begin(size);
+    SetProjection(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+    for (const ScreenMarker& m : markers) {
+        Vec2 place, dir;
+        if (!PlaceEdgeMarker(camera.WorldToScreenPoint(m.worldPosition), size, kMarkerInset, place,
+                             dir))
+            continue;
+        // An arrow: its tip along the direction, its base behind.
+        Vec2 side{-dir.y, dir.x};
+        Vec2 tip = place + dir * (kMarkerSize * 0.6f);
+        Vec2 back = place - dir * (kMarkerSize * 0.4f);
+        Vec2 a = back + side * (kMarkerSize * 0.45f), b = back - side * (kMarkerSize * 0.45f);
+        Emit({tip, 0}, {0, 0}, m.color, 0);
+        Emit({a, 0}, {0, 0}, m.color, 0);
+        Emit({b, 0}, {0, 0}, m.color, 0);
+        ++stats.markers;
+    }
+    Flush(stats);
+    glBindVertexArray(0);
+}
+
+} // namespace engine::desktop

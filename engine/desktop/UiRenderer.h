@@ -1,0 +1,72 @@
+// UiRenderer: draws the UI draw list back to front: images (tinted, filled, with their
+// picture) and text labels, each with its canvas groups' opacity multiplied in. Screen-space
+// canvases draw in pixels over everything; world-space canvases through the main camera.
+// Also draws the off-screen markers as arrows at the screen's edge. Vertices are batched
+// until the texture or the space changes.
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "engine/desktop/FontLibrary.h"
+#include "engine/desktop/GlProgram.h"
+#include "engine/desktop/ImageGeometry.h"
+#include "engine/desktop/ScreenMarker.h"
+#include "engine/desktop/TextLayout.h"
+#include "engine/desktop/TextureCache.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <vector>
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::desktop {
+
+struct UiDrawStats {
+    int images = 0;
+    int texts = 0;
+    int markers = 0;
+    int batches = 0;
+};
+
+class UiRenderer {
+public:
+    UiRenderer(const GlInfo& gl, TextureCache& textures, FontLibrary& fonts);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // `camera` (may be null) shows world-space canvases. The framebuffer has `size` pixels.
+    void Draw(const std::vector<UiDrawItem>& items, const Camera* camera, Vec2 size,
+              UiDrawStats& stats);
+    void DrawMarkers(const std::vector<ScreenMarker>& markers, const Camera& camera, Vec2 size,
+                     UiDrawStats& stats);
+
+private:
+    struct Vertex {
+        float x, y, z, u, v, r, g, b, a, text;
+    };
+    void Begin(Vec2 size);
+    void SetProjection(const Mat4& projection);
+    void Use(GLuint texture, GpuFont* font);
+    void Flush(UiDrawStats& stats);
+    void Emit(const Vec3& p, Vec2 uv, const Color& c, float text);
+    void DrawImage(const UiDrawItem& item, const Image& image, float alpha);
+    void DrawText(const UiDrawItem& item, const Text& text, float alpha);
+    // The point of the item's rectangle at (x, y) of its own space.
+    static Vec3 Map(const UiDrawItem& item, Vec2 local);
+
+    TextureCache& textures_;
+    FontLibrary& fonts_;
+    GlProgram program_;
+    GLint uProjection_, uTexture_;
+    GLuint vao_ = 0, vbo_ = 0;
+    GLuint texture_ = 0;
+    GpuFont* font_ = nullptr;
+    std::vector<Vertex> vertices_;
+    std::vector<ShapeVertex> shape_;
+    TextLayout layout_;
+};
+
+} // namespace engine::desktop

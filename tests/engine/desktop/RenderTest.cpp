@@ -1,0 +1,164 @@
+// Draws small known scenes offscreen and checks the pictures.
+#include "tests/engine/desktop/DesktopTestSupport.h"
+
+#include "engine/core/Entity.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+namespace desktop_test {
+namespace {
+
+using engine::desktop::Pixels;
+
+constexpr Rgb kSky{135, 206, 235}; // #87CEEB
+
+// A camera at z = -10 looking along +z at the origin, a light shining down and forward.
+class SceneRender : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        headless.assets().LoadTexts({
+            {"Red", R"({ "type": "Material", "color": [1, 0, 0] })"},
+            {"HalfBlue", R"({ "type": "Material", "color": [0, 0, 1, 0.5] })"},
+        });
+        Spawn(R"({ "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+                   "components": [ { "type": "Camera", "fieldOfView": 60,
+                                     "backgroundColor": "#87CEEB" } ] })");
+    }
+    void AddLight(const std::string& rotation, float ambient = 0.2f) {
+        Spawn(R"({ "name": "Sun", "rotation": )" + rotation + R"(, "components": [
+                   { "type": "Light", "intensity": 1, "ambient": [)" +
+              std::to_string(ambient) + "," + std::to_string(ambient) + "," +
+              std::to_string(ambient) + R"(, 1] } ] })");
+    }
+};
+
+TEST_F(SceneRender, EmptySkyShowsTheCameraBackground) {
+    Pixels p = Render();
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth / 2, kHeight / 2}, {kWidth - 1, kHeight - 1}})
+        EXPECT_TRUE(ColourNear(PixelAt(p, x, y), kSky)) << "at " << x << ", " << y;
+    EXPECT_EQ(renderer->lastStats().cameras, 1);
+}
+
+TEST_F(SceneRender, ACubeShowsItsMaterialWhereItStandsAndSkyAround) {
+    AddLight("[30, 0, 0]");
+    Spawn(R"({ "name": "Box", "scale": [2, 2, 2],
+               "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    Pixels p = Render();
+    Rgb centre = PixelAt(p, kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 60);
+    EXPECT_LT(centre.g, 10);
+    EXPECT_LT(centre.b, 10);
+    EXPECT_TRUE(ColourNear(PixelAt(p, 5, 5), kSky));
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight - 5), kSky));
+    EXPECT_EQ(renderer->lastStats().scene.meshes, 1);
+}
+
+TEST_F(SceneRender, TheLightBrightensTheSideItFalls) {
+    // Shining along +x: the sphere's left side (seen from the camera) faces the light.
+    AddLight("[0, 90, 0]", 0.1f);
+    Spawn(R"({ "name": "Ball", "scale": [4, 4, 4],
+               "components": [ { "type": "MeshRenderer", "mesh": "sphere", "material": "@Red" } ] })");
+    Pixels p = Render();
+    const int y = kHeight / 2, offset = kWidth / 6;
+    Rgb lit = PixelAt(p, kWidth / 2 - offset, y), dark = PixelAt(p, kWidth / 2 + offset, y);
+    EXPECT_GT(lit.r, dark.r + 80) << "lit " << lit.r << ", dark " << dark.r;
+    // Ambient alone still shows the dark side's colour.
+    EXPECT_GT(dark.r, 15);
+    EXPECT_LT(dark.g, 5);
+}
+
+TEST_F(SceneRender, OnlyTheFrontOfAFaceIsDrawn) {
+    // The quad faces -z, towards the camera; turned about y it shows its back.
+    auto quad = Spawn(R"({ "name": "Card", "scale": [4, 4, 1],
+        "components": [ { "type": "MeshRenderer", "mesh": "quad", "material": "@Red" } ] })");
+    EXPECT_TRUE(ColourNear(PixelAt(Render(), kWidth / 2, kHeight / 2), {255, 0, 0}, 2));
+    quad->transform().SetLocalEulerAngles({0, 180, 0});
+    EXPECT_TRUE(ColourNear(PixelAt(Render(), kWidth / 2, kHeight / 2), kSky));
+}
+
+TEST_F(SceneRender, WithoutALightMaterialsShowFlat) {
+    Spawn(R"({ "name": "Box", "scale": [2, 2, 2], "rotation": [30, 40, 0],
+               "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    Pixels p = Render();
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight / 2), {255, 0, 0}, 2));
+}
+
+TEST_F(SceneRender, SeeThroughMaterialsBlendWithWhatIsBehind) {
+    Spawn(R"({ "name": "Back", "position": [0, 0, 2], "scale": [3, 3, 1],
+               "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    Spawn(R"({ "name": "Glass", "position": [0, 0, -1], "scale": [3, 3, 1],
+               "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@HalfBlue" } ] })");
+    Pixels p = Render();
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight / 2), {128, 0, 128}, 3));
+    EXPECT_EQ(renderer->lastStats().scene.transparentMeshes, 1);
+}
+
+TEST_F(SceneRender, DisabledRenderersAndCulledLayersDrawNothing) {
+    auto hidden = Spawn(R"({ "name": "Off", "scale": [2, 2, 2],
+        "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    hidden->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    auto culled = Spawn(R"({ "name": "Culled", "scale": [2, 2, 2],
+        "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    culled->SetLayer(8);
+    world().FindObjectOfType<engine::Camera>()->cullingMask = ~(1u << 8);
+    Pixels p = Render();
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight / 2), kSky));
+    EXPECT_EQ(renderer->lastStats().scene.meshes, 0);
+}
+
+TEST_F(SceneRender, ParticlesShowAroundTheirEmitter) {
+    Spawn(R"({ "name": "Poof", "components": [
+        { "type": "ParticleSystem", "burst": 150, "lifetime": 5, "startSpeed": 1.5,
+          "startSize": 0.6, "startColor": "#FFFFFF", "randomSeed": 7 } ] })");
+    Step(10);
+    ASSERT_GT(world().FindObjectOfType<engine::ParticleSystem>()->particleCount(), 100u);
+    Pixels p = Render();
+    EXPECT_GT(renderer->lastStats().scene.particles, 100);
+    int bright = 0;
+    for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y)
+        for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x)
+            if (PixelAt(p, x, y).r > 200 && PixelAt(p, x, y).b > 240) ++bright;
+    EXPECT_GT(bright, 100);
+    EXPECT_TRUE(ColourNear(PixelAt(p, 2, 2), kSky));
+}
+
+TEST_F(SceneRender, CamerasDrawInDepthOrderIntoTheirViewports) {
+    // A second camera on top, in the left half, with a red background.
+    Spawn(R"({ "name": "Inset", "position": [0, 0, -10], "components": [
+        { "type": "Camera", "depth": 1, "backgroundColor": "#FF0000",
+          "rect": { "x": 0, "y": 0, "width": 0.5, "height": 1 } } ] })");
+    Pixels p = Render();
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 4, kHeight / 2), {255, 0, 0}));
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth * 3 / 4, kHeight / 2), kSky));
+    EXPECT_EQ(renderer->lastStats().cameras, 2);
+}
+
+TEST_F(SceneRender, OffScreenMarkersSitAtTheEdgeTowardsTheirPoint) {
+    std::vector<engine::desktop::ScreenMarker> markers{
+        {{100, 0, 0}, {1, 1, 0, 1}}, // far to the right
+        {{0, 0, 0}, {1, 1, 0, 1}},   // in view: no marker
+    };
+    renderer->SetMarkerSource([&](std::vector<engine::desktop::ScreenMarker>& out) {
+        out.insert(out.end(), markers.begin(), markers.end());
+    });
+    Pixels p = Render();
+    EXPECT_EQ(renderer->lastStats().ui.markers, 1);
+    auto yellow = [&](int x, int y) {
+        Rgb c = PixelAt(p, x, y);
+        return c.r > 200 && c.g > 200 && c.b < 80;
+    };
+    int nearRight = 0, elsewhere = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (yellow(x, y))
+                (x > kWidth - 60 && std::abs(y - kHeight / 2) < 30 ? nearRight : elsewhere)++;
+    EXPECT_GT(nearRight, 20);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+} // namespace
+} // namespace desktop_test
