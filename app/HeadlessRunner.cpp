@@ -1,8 +1,12 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/DataFolder.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/sdk/AdConnectorSetting.h"
+#include "engine/sdk/SdkBackends.h"
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +16,13 @@ namespace app {
 int RunHeadless(const Options& options) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     engine::World world(engine::WorldOptions{options.seed});
+    const std::string data = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    engine::Prefs::Install(world, engine::Prefs::OpenFolder(data));
+    engine::sdk::StandardSdkOptions sdk;
+    sdk.dataFolder = data;
+    sdk.ads =
+        engine::sdk::ParseAdConnectorKind(options.ads).value_or(engine::sdk::AdConnectorKind::None);
+    engine::sdk::SdkBackends::InstallStandard(world, sdk);
     std::string assets = options.assetsDir.empty() ? HEROGATE_ASSETS_DIR : options.assetsDir;
     try {
         world.assets().LoadFolder(assets);
