@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <gmock/gmock.h>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -26,6 +25,17 @@ std::string ShippedText() {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Lowercase canonical text form: 8-4-4-4-12 hex digits.
+bool IsGuid(const std::string& id) {
+    if (id.size() != 36) return false;
+    for (size_t i = 0; i < id.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = id[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
 }
 
 // Everything a receiver hears, as "Action:phase".
@@ -212,7 +222,6 @@ TEST_F(PlayerInput, TheShippedAssetHoldsExactlyTheGamesMapsActionsAndSchemes) {
                                      "Joystick|Joystick|<Joystick>", "XR|XR|<XRController>"));
 
     // Identifiers: unique lowercase canonical GUIDs on every map, action and binding.
-    const std::regex guid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
     std::set<std::string> ids;
     size_t count = 0;
     for (const auto& m : a.actionMaps()) {
@@ -222,7 +231,7 @@ TEST_F(PlayerInput, TheShippedAssetHoldsExactlyTheGamesMapsActionsAndSchemes) {
         for (const auto& b : m->bindings())
             mapIds.push_back(b.id);
         for (const auto& id : mapIds) {
-            EXPECT_TRUE(std::regex_match(id, guid)) << id;
+            EXPECT_TRUE(IsGuid(id)) << id;
             ids.insert(id);
             ++count;
         }
