@@ -9,8 +9,20 @@ HG_COMPONENT(ChangeSettingsOnStart) {
     t.Field("levelName", &ChangeSettingsOnStart::levelName);
 }
 
+namespace {
+// Depth-first, this entity first, through entities switched on; during the enable step of an
+// entity its children are not yet active in the hierarchy, only switched on.
+engine::Camera* FindCamera(engine::Entity& e) {
+    if (engine::Camera* c = e.GetComponent<engine::Camera>()) return c;
+    for (engine::Entity* child : e.children())
+        if (child->activeSelf())
+            if (engine::Camera* c = FindCamera(*child)) return c;
+    return nullptr;
+}
+} // namespace
+
 void ChangeSettingsOnStart::OnEnable() {
-    engine::Camera* camera = entity().GetComponentInChildren<engine::Camera>();
+    engine::Camera* camera = FindCamera(entity());
     cam = camera ? engine::Ref<engine::Entity>(camera->entity()) : engine::Ref<engine::Entity>();
     if (!cam)
         throw engine::NullReferenceError("ChangeSettingsOnStart on '" + entityName() +

@@ -6,6 +6,7 @@
 HG_COMPONENT(CostomLevelManager) {
     t.Field("level", &CostomLevelManager::level);
     t.Field("OnWIn", &CostomLevelManager::OnWIn);
+    t.Field("baseReward", &CostomLevelManager::baseReward);
     t.Method("Win", &CostomLevelManager::Win);
     t.Method("Loose", &CostomLevelManager::Loose);
 }

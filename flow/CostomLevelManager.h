@@ -17,6 +17,8 @@ public:
     // The win channel; optional. When the level manager holds the same channel, a win raises it
     // twice: here first, then after the level manager has announced the win.
     engine::Ref<My::Scriptables::Event::GlobalEvent> OnWIn;
+    // Coins a win of this level grants before the victory dial's multiplier.
+    int baseReward = 50;
 
     static constexpr float kLooseDelay = 1.0f; // seconds of real time
 

@@ -88,8 +88,6 @@ void LevelManager::UnloadLevel(bool editor) {
     Level* level = currentLevel_.Get();
     if (!level) return;
     level->OnLevelCompleted.Remove<&LevelManager::CurrentLevel_OnLevelCompleted>(this);
-    // A level replaced before it started must not announce itself in its successor's name.
-    level->OnLevelLoaded.Remove<&LevelManager::LevelLoaded>(this);
     if (editor)
         world().DestroyImmediate(level->entity());
     else

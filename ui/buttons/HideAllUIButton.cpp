@@ -33,7 +33,10 @@ engine::Routine HideAllUIButton::CheckCornerClick(engine::Ref<SceneUI> sceneUi) 
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
     const float corner = std::min(width, height) / 5;
-    // A press is new when the pointer's press control changed since the last look and is down.
+    // A press is new when the pointer's press control is down and has changed since the last
+    // look, or when the pointer in use is another one than at the last look. The first look
+    // only takes note: a press held from before the click does not count.
+    bool first = true;
     int seenDevice = 0;
     uint64_t seenStamp = 0;
     for (;;) {
@@ -41,8 +44,8 @@ engine::Routine HideAllUIButton::CheckCornerClick(engine::Ref<SceneUI> sceneUi) 
         engine::InputDevice* pointer = input ? input->currentPointer() : nullptr;
         const engine::InputControl* press = pointer ? pointer->FindControl("press") : nullptr;
         if (press) {
-            const bool wentDown = pointer->id() == seenDevice &&
-                                  press->changeStamp() != seenStamp && press->IsPressed(0.5f);
+            const bool changed = pointer->id() != seenDevice || press->changeStamp() != seenStamp;
+            const bool wentDown = !first && changed && press->IsPressed(0.5f);
             seenDevice = pointer->id();
             seenStamp = press->changeStamp();
             const engine::Vec2 at = input->pointerPosition();
@@ -51,6 +54,7 @@ engine::Routine HideAllUIButton::CheckCornerClick(engine::Ref<SceneUI> sceneUi) 
                 co_return;
             }
         }
+        first = false;
         co_await engine::NextFrame();
     }
 }
