@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +23,21 @@
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<size_t> g_bytes{0};
-void* Allocate(size_t n) {
+
+void Count(size_t n) {
     if (g_counting.load(std::memory_order_relaxed)) g_bytes.fetch_add(n, std::memory_order_relaxed);
+}
+void* Allocate(size_t n) {
+    Count(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// Over-aligned types (the tween pool's records) come through the aligned forms.
+void* AllocateAligned(size_t n, std::align_val_t a) {
+    Count(n);
+    void* p = nullptr;
+    if (posix_memalign(&p, std::max(sizeof(void*), static_cast<size_t>(a)), n ? n : 1) == 0)
+        return p;
     throw std::bad_alloc();
 }
 } // namespace
@@ -34,6 +47,12 @@ void* operator new(size_t n) {
 }
 void* operator new[](size_t n) {
     return Allocate(n);
+}
+void* operator new(size_t n, std::align_val_t a) {
+    return AllocateAligned(n, a);
+}
+void* operator new[](size_t n, std::align_val_t a) {
+    return AllocateAligned(n, a);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -45,6 +64,18 @@ void operator delete(void* p, size_t) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
     std::free(p);
 }
 

@@ -1,6 +1,7 @@
 // Once the pool has grown, starting and running tweens allocates nothing.
 #include "tests/engine/tween/TweenFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,10 +10,21 @@ namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<size_t> g_allocations{0};
 
-void* Allocate(size_t n) {
+void Count(size_t) {
     if (g_counting.load(std::memory_order_relaxed))
         g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void* Allocate(size_t n) {
+    Count(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// Over-aligned types (the tween pool's records) come through the aligned forms.
+void* AllocateAligned(size_t n, std::align_val_t a) {
+    Count(n);
+    void* p = nullptr;
+    if (posix_memalign(&p, std::max(sizeof(void*), static_cast<size_t>(a)), n ? n : 1) == 0)
+        return p;
     throw std::bad_alloc();
 }
 } // namespace
@@ -22,6 +34,12 @@ void* operator new(size_t n) {
 }
 void* operator new[](size_t n) {
     return Allocate(n);
+}
+void* operator new(size_t n, std::align_val_t a) {
+    return AllocateAligned(n, a);
+}
+void* operator new[](size_t n, std::align_val_t a) {
+    return AllocateAligned(n, a);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -33,6 +51,18 @@ void operator delete(void* p, size_t) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
     std::free(p);
 }
 

@@ -55,12 +55,19 @@ TEST_F(Killing, KillWithCompleteJumpsToTheEndsAndCompletes) {
     EXPECT_EQ(Tweens::Kill(a), 0);
 }
 
-TEST_F(Killing, KillMatchesTheObjectNotAnotherInTheSameSlot) {
+TEST_F(Killing, KillMatchesTheObjectNotANewOneInItsOldSlot) {
     Entity& a = Make("A");
     Tween t = Tweens::MoveX(a.transform(), 1, 1);
-    Entity& other = Make("Other");
-    EXPECT_EQ(Tweens::Kill(other), 0);
-    EXPECT_TRUE(t.IsActive());
+    const uint32_t slotOfA = a.slot();
+    world().DestroyImmediate(a);
+    Entity& b = Make("B");
+    ASSERT_EQ(b.slot(), slotOfA); // the object table reused the slot
+    EXPECT_EQ(Tweens::Kill(b), 0);
+    EXPECT_FALSE(Tweens::IsTweening(b));
+    EXPECT_TRUE(t.IsActive()); // ends at the next update, its target being gone
+    Frames(1);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(b.transform().position().x, 0.0f);
 }
 
 TEST_F(Killing, ATweenWhoseTargetIsDestroyedEndsSilently) {

@@ -124,6 +124,21 @@ TEST_F(Sequences, EndlessLoopsRestartFromTheBeginning) {
     EXPECT_NEAR(angle(), 15, 0.05f);
 }
 
+TEST_F(Sequences, ARestartedLoopWaitsAtTheFirstStartValueDuringALeadingInterval) {
+    Entity& e = Make("E");
+    Sequence s = Tweens::NewSequence();
+    s.AppendInterval(0.5f)
+        .Append(Tweens::MoveX(e.transform(), 1, 0.5f))
+        .Append(Tweens::MoveX(e.transform(), 2, 0.5f))
+        .SetLoops(-1);
+    Frames(89);
+    EXPECT_NEAR(e.transform().position().x, 2.0f, 0.01f);
+    Frames(16); // the second loop's interval: back where the first loop began
+    EXPECT_EQ(e.transform().position().x, 0.0f);
+    Frames(30); // part way through the first move again, from 0
+    EXPECT_NEAR(e.transform().position().x, 0.75f, 1e-4f);
+}
+
 TEST_F(Sequences, LoopedSequencesReplayTheirCallbacksEachLoop) {
     Entity& e = Make("E");
     int reached = 0, moved = 0, completed = 0;
