@@ -5,7 +5,8 @@
 // Timing: a tween advances by the game (or real) delta of every frame after the one it was
 // started in; in its own frame it is updated once with no time passed, so its start values are
 // taken and a zero-length tween completes before that frame is drawn. A tween of duration d
-// started before frame k is at its end value in frame k + d/dt.
+// started in frame f (f = 0 before the first frame) lands on its end value in frame f + d/dt,
+// the frame in which a wait of d seconds started with it ends.
 //
 // Ending: a tween ends when it completes (OnUpdate, then OnComplete, then OnKill), when it is
 // killed (OnKill only), or silently when its target object has been destroyed (OnKill only).
