@@ -19,7 +19,7 @@ std::string Read(const fs::path& p) {
 }
 } // namespace
 
-std::string ArenaJson(const std::string& extra, const std::string& gateFields) {
+std::string ArenaJson(const std::string& extra, const std::string& gateFields, float gateHealth) {
     return R"({ "name": "Arena", "id": "level",
       "components": [ { "type": "Level" }, { "type": "NavMeshSurface" } ],
       "children": [
@@ -30,9 +30,9 @@ std::string ArenaJson(const std::string& extra, const std::string& gateFields) {
         { "name": "Gate", "id": "gateEntity", "position": [0, 1, 12],
           "components": [
             { "type": "BoxCollider", "size": [8, 2, 1] },
-            { "type": "GateHealth", "id": "gate", "gateHealth": "#gate", "_health": 100,
-              "levelManager": "#front")" +
-           gateFields + R"( },
+            { "type": "GateHealth", "id": "gate", "gateHealth": "#gate",
+              "levelManager": "#front", "_health": )" +
+           std::to_string(gateHealth) + gateFields + R"( },
             { "type": "EnemyTarget", "targetsHolder": "@EnemyTargets" } ],
           "children": [ { "name": "Gate Bar", "components": [ { "type": "Slider" } ] } ] },
         { "name": "Spawner", "components": [
@@ -88,6 +88,15 @@ std::string WindowsJson() {
            " ] }";
 }
 
+std::string GruntVariant(const std::string& name,
+                         const std::function<void(nlohmann::json&)>& change) {
+    nlohmann::json j =
+        nlohmann::json::parse(Read(fs::path(HEROGATE_ASSETS_DIR) / "templates/enemies/Grunt.json"));
+    j["name"] = name;
+    change(j);
+    return j.dump();
+}
+
 EnemiesTest::EnemiesTest() {
     engine::Prefs::Install(world(), engine::Prefs::InMemory());
 }
@@ -111,13 +120,13 @@ void EnemiesTest::LoadEnemyAssets() {
 }
 
 engine::Entity& EnemiesTest::SpawnArena(const std::string& extra, const std::string& gateFields,
-                                        bool withUi) {
+                                        float gateHealth, bool withUi) {
     LoadEnemyAssets();
     if (withUi) {
         headless.Spawn("Windows", WindowsJson());
         headless.Spawn("WaveDisplay", WaveDisplayJson());
     }
-    arena = headless.Spawn("Arena", ArenaJson(extra, gateFields));
+    arena = headless.Spawn("Arena", ArenaJson(extra, gateFields, gateHealth));
     Step(1, kFrame);
     return *arena;
 }

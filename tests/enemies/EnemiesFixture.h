@@ -13,6 +13,8 @@
 #include "heroes/BulletPooing_SO.h"
 #include "tests/support/HeadlessWorld.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,8 +29,13 @@ using My::Scriptables::Pooling::EnemyPooling_SO;
 // Real seconds per frame in these tests: 50 frames a second, one fixed step each.
 inline constexpr float kFrame = 0.02f;
 
-// The arena; `extra` is appended to its children (start it with a comma).
-std::string ArenaJson(const std::string& extra = "", const std::string& gateFields = "");
+// The arena; `extra` is appended to its children (start it with a comma), `gateFields` to the
+// gate's health.
+std::string ArenaJson(const std::string& extra = "", const std::string& gateFields = "",
+                      float gateHealth = 100);
+// The Grunt template's JSON with `change` applied, for variants.
+std::string GruntVariant(const std::string& name,
+                         const std::function<void(nlohmann::json&)>& change);
 // A wave display with its bar (maximum 1000) and text.
 std::string WaveDisplayJson();
 // A window set whose windows switch at once, for the gate's second chance.
@@ -51,7 +58,7 @@ protected:
     // Loads the assets, the windows and the wave display if asked, then the arena; steps one
     // frame so that the spawners have filled their pools.
     engine::Entity& SpawnArena(const std::string& extra = "", const std::string& gateFields = "",
-                               bool withUi = true);
+                               float gateHealth = 100, bool withUi = true);
     engine::Entity& Find(const std::string& name);
     template <class T>
     T& Get(const std::string& entityName) {
