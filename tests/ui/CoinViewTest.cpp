@@ -218,3 +218,26 @@ TEST_F(CoinViewTest, AViewThatFollowsAWindowIsShownOnlyWithIt) {
 }
 
 } // namespace
+
+#include "ui/coins/VictoryReward.h"
+
+namespace {
+
+TEST(VictoryRewardAmount, IsTheBaseTimesTheMultiplierRoundedDownAndNeverNegative) {
+    const struct {
+        int base;
+        float multiplier;
+        int reward;
+    } cases[] = {{50, 2.0f, 100},
+                 {50, 1.5f, 75},
+                 {50, 1.25f, 62},
+                 {50, 0.0f, 0},
+                 {50, -1.0f, 0},
+                 {7, 0.5f, 3},
+                 {2000000000, 5.0f, 2147483647}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UI::VictoryReward::Reward(c.base, c.multiplier), c.reward)
+            << c.base << " x " << c.multiplier;
+}
+
+} // namespace
