@@ -7,14 +7,9 @@ uint32_t g_firstFree = 0; // 0 = none; slot 0 is never handed out
 size_t g_live = 0;
 } // namespace
 
-std::vector<ObjectSlot>& ObjectTable::slots() {
-    static std::vector<ObjectSlot> table = [] {
-        std::vector<ObjectSlot> t;
-        t.reserve(4096);
-        t.push_back({nullptr, 0xFFFFFFFFu, 0}); // slot 0: never alive for an empty handle
-        return t;
-    }();
-    return table;
+ObjectTable::Table::Table() {
+    slots.reserve(4096);
+    slots.push_back({nullptr, 0xFFFFFFFFu, 0}); // slot 0: never alive for an empty handle
 }
 
 size_t ObjectTable::LiveCount() {

@@ -17,17 +17,24 @@ struct ObjectSlot {
 
 class ObjectTable {
 public:
+    // Inline: every Ref check is this one compare.
     static bool Alive(uint32_t slot, uint32_t generation) {
-        return slot < slots().size() && slots()[slot].generation == generation;
+        return slot < table_.slots.size() && table_.slots[slot].generation == generation;
     }
     static Object* Resolve(uint32_t slot, uint32_t generation) {
-        return Alive(slot, generation) ? slots()[slot].object : nullptr;
+        return Alive(slot, generation) ? table_.slots[slot].object : nullptr;
     }
     static size_t LiveCount();
 
 private:
     friend class Object;
-    static std::vector<ObjectSlot>& slots();
+    struct Table {
+        Table();
+        std::vector<ObjectSlot> slots;
+    };
+    // Objects are made only once the program runs (never during static initialisation).
+    static inline Table table_;
+    static std::vector<ObjectSlot>& slots() { return table_.slots; }
     static uint32_t Acquire(Object* object);
     static void Release(uint32_t slot);
 };
