@@ -89,3 +89,40 @@ inline TestEnemy MakeEnemy(engine::World& world, const char* name, const engine:
 }
 
 } // namespace heroes_test
+
+namespace heroes_test {
+
+// Three kinds in a chain (A merges into B, B into C, C is the strongest), their pools, the live
+// heroes with C as the kind whose claim is lowered, and the merge rule. Heroes are floating
+// balls of mass 10 with an own colour mesh.
+inline std::string HeroTemplate(const char* name, const char* pool) {
+    return std::string(R"({ "name": ")") + name + R"(", "id": "hero", "components": [
+        { "type": "SingleSuperhero", "_heroPooling": "@)" +
+           pool + R"(",
+          "superheroMerging": "@Merger" },
+        { "type": "SuperHeroBullet", "rigidbodyComponent": "#hero", "meshRenderer": "#mesh" },
+        { "type": "Rigidbody", "mass": 10, "useGravity": false },
+        { "type": "SphereCollider", "radius": 0.5 } ],
+      "children": [ { "name": "Mesh", "id": "mesh", "components": [
+        { "type": "MeshRenderer", "mesh": "sphere", "material": "@Blue" } ] } ] })";
+}
+
+inline void LoadHeroAssets(engine::AssetDatabase& db) {
+    db.LoadTexts({
+        {"PoolA", R"({ "type": "SuperHeroPooling_SO", "superHeroTemplate": "$HeroA",
+                       "mergedVariant": "@PoolB", "activeHerosContainer": "@Heroes" })"},
+        {"PoolB", R"({ "type": "SuperHeroPooling_SO", "superHeroTemplate": "$HeroB",
+                       "mergedVariant": "@PoolC", "activeHerosContainer": "@Heroes" })"},
+        {"PoolC", R"({ "type": "SuperHeroPooling_SO", "superHeroTemplate": "$HeroC",
+                       "activeHerosContainer": "@Heroes" })"},
+        {"AllKinds", R"({ "type": "AllHeroes_SO", "allHeroes": ["@PoolA", "@PoolB", "@PoolC"] })"},
+        {"Heroes", R"({ "type": "ActiveHerosContainer_SO", "allHeroes": "@AllKinds",
+                        "Groot": "@PoolC" })"},
+        {"Merger", R"({ "type": "SuperHeroMerger" })"},
+        {"HeroA", HeroTemplate("HeroA", "PoolA")},
+        {"HeroB", HeroTemplate("HeroB", "PoolB")},
+        {"HeroC", HeroTemplate("HeroC", "PoolC")},
+    });
+}
+
+} // namespace heroes_test
