@@ -1,0 +1,39 @@
+// DevPanelView: draws the developer panel (Dear ImGui) from plain data: the level list with a
+// button per level, the frame-rate counter switch, and the counter itself in a corner. What a
+// pick does is the caller's (it stores the level numbers and loads the level).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine::desktop {
+
+struct FrameRateFigures {
+    double fps = 0;
+    double frameMs = 0;
+    double updateMs = 0;
+    double physicsMs = 0;
+    double navigationMs = 0;
+    double renderMs = 0;
+};
+
+struct DevPanelModel {
+    bool open = false;
+    std::vector<std::string> levels;
+    int currentLevel = -1;              // the list entry playing, -1 when unknown
+    std::function<void(int)> pickLevel; // called with the entry picked
+    bool showFrameRate = false;
+    FrameRateFigures figures;
+    std::string rendererName; // the GL renderer, shown for reference
+};
+
+class DevPanelView {
+public:
+    // Builds this frame's panel windows (between ImGuiLayer::BeginFrame and EndFrame).
+    static void Draw(DevPanelModel& model);
+    // The frame-rate counter's lines ("60.0 fps  16.7 ms", "update 1.20 ms", ...).
+    static std::vector<std::string> CounterLines(const FrameRateFigures& f);
+};
+
+} // namespace engine::desktop
