@@ -47,7 +47,7 @@ void GateHealth::OnCreate() {
     health_ = _health;
     GeneralExtentions::SetIfNull(
         *this, slider,
-        engine::Ref<engine::Slider>(entity().GetComponentInChildren<engine::Slider>()));
+        engine::Ref<engine::Slider>(entity().GetComponentInChildren<engine::Slider>(true)));
     ::UI::LosingWindow::OnFakeLoose.Add<&GateHealth::SetDefault>(this);
     if (!losingWindow) losingWindow = world().FindObjectOfType<::UI::LosingWindow>();
 }

@@ -38,9 +38,11 @@ Object* LoadContext::FindId(const std::string& id) const {
 }
 
 void LoadContext::ResolveDeferred() {
-    // Resolving never adds more.
-    for (auto& d : deferred_)
-        d();
+    // A bound call's "#id" argument is deferred while its target resolves: index, not iterate.
+    for (size_t i = 0; i < deferred_.size(); ++i) {
+        auto resolve = std::move(deferred_[i]);
+        resolve();
+    }
     deferred_.clear();
 }
 

@@ -177,9 +177,10 @@ template <class A>
 TypeBuilder<T>& TypeBuilder<T>::Method(const char* name, void (T::*method)(A)) {
     using Arg = std::decay_t<A>;
     MethodInfo m{name, true, [method](const nlohmann::json* arg, LoadContext& ctx) -> BoundCall {
-                     Arg value{};
-                     if (arg) FieldCodec<Arg>::Load(value, *arg, ctx);
-                     return [method, value](void* o) { (static_cast<T*>(o)->*method)(value); };
+                     // Held by pointer: a "#id" argument is resolved after this returns.
+                     auto value = std::make_shared<Arg>();
+                     if (arg) FieldCodec<Arg>::Load(*value, *arg, ctx);
+                     return [method, value](void* o) { (static_cast<T*>(o)->*method)(*value); };
                  }};
     info_.methods.push_back(std::move(m));
     return *this;
