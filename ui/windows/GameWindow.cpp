@@ -5,6 +5,9 @@
 #include "framework/Statistics.h"
 #include "ui/buttons/MyButton.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
 #include <string>
 
 HG_COMPONENT(UI::GameWindow) {
@@ -28,7 +31,9 @@ void GameWindow::Enable(bool value, float delay, float duration) {
 void GameWindow::RefreshBanner() {
     engine::Transform& banner = currentLevelText->transform();
     engine::Tweens::Scale(banner, 0, 0);
-    currentLevelText->SetText("LEVEL " + std::to_string(Statistics::PlayerLevel()));
+    std::string& text = currentLevelText->text;
+    text.clear();
+    fmt::format_to(std::back_inserter(text), "LEVEL {}", Statistics::PlayerLevel());
     // An earlier banner routine runs on.
     StartRoutine(HideText());
 }

@@ -4,6 +4,9 @@
 #include "framework/Statistics.h"
 #include "ui/buttons/MyButton.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
 #include <string>
 
 HG_COMPONENT(UI::VictoryWindow) {
@@ -18,8 +21,10 @@ namespace UI {
 void VictoryWindow::Enable(bool value, float delay, float duration) {
     CanvasGroupBased::Enable(value, delay, duration);
     if (!enabled()) return;
-    completedLevelNumberText->SetText("LEVEL " + std::to_string(Statistics::PlayerLevel() - 1) +
-                                      " COMPLETED");
+    // Written into the label's own buffer: no allocation once it has held a number.
+    std::string& text = completedLevelNumberText->text;
+    text.clear();
+    fmt::format_to(std::back_inserter(text), "LEVEL {} COMPLETED", Statistics::PlayerLevel() - 1);
 }
 
 MyButton& VictoryWindow::ContinueButton() const {

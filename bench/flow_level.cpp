@@ -1,0 +1,221 @@
+// The game flow under load, in the real game scene with its test levels:
+//  - a frame of a running level, against a frame of an empty world (ns ratio), and the heap
+//    bytes one such frame allocates once the level has settled (the goal is none);
+//  - a whole level cycle (win, continue without an advertisement, the next level starts),
+//    against instantiating and removing the same level template by hand;
+//  - a window shown and hidden with its authored fades, played out, and its heap bytes per
+//    cycle once the routine and tween pools have grown (the goal is none).
+// Heap bytes are counted by the replacing operator new below. Prints the ratios at the end.
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "flow/CostomLevelManager.h"
+#include "flow/LevelManager.h"
+#include "flow/SceneUI.h"
+#include "ui/buttons/MyButton.h"
+#include "ui/windows/VictoryWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<size_t> g_bytes{0};
+
+void* Allocate(size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_bytes.fetch_add(n, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(size_t n, std::align_val_t a) {
+    if (g_counting.load(std::memory_order_relaxed)) g_bytes.fetch_add(n, std::memory_order_relaxed);
+    void* p = nullptr;
+    if (posix_memalign(&p, std::max(sizeof(void*), static_cast<size_t>(a)), n ? n : 1) == 0)
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(size_t n) {
+    return Allocate(n);
+}
+void* operator new[](size_t n) {
+    return Allocate(n);
+}
+void* operator new(size_t n, std::align_val_t a) {
+    return AllocateAligned(n, a);
+}
+void* operator new[](size_t n, std::align_val_t a) {
+    return AllocateAligned(n, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Game {
+    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+    Game() {
+        engine::Prefs::Install(*world, engine::Prefs::InMemory());
+        for (const char* f : {"input", "channels", "levels", "scenes"})
+            world->assets().LoadFolder(std::string(HEROGATE_ASSETS_DIR) + "/" + f);
+        world->LoadSceneNow(1);
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            world->Frame(kDt);
+    }
+    LevelManager& levels() { return *world->FindObjectOfType<LevelManager>(); }
+    SceneUI& ui() { return *world->FindObjectOfType<SceneUI>(); }
+    void Win() {
+        levels().CurrentLevel()->entity().GetComponentInChildren<CostomLevelManager>()->Win();
+    }
+};
+
+void BM_BaselineEmptyFrame(benchmark::State& state) {
+    engine::World world;
+    for (auto _ : state)
+        world.Frame(kDt);
+}
+BENCHMARK(BM_BaselineEmptyFrame);
+
+double g_bytesPerFrame = -1;
+
+void BM_RunningLevelFrame(benchmark::State& state) {
+    Game g;
+    g.Frames(600); // banners and fades have run their course
+    size_t frames = 0;
+    g_bytes = 0;
+    g_counting = true;
+    for (auto _ : state) {
+        g.world->Frame(kDt);
+        ++frames;
+    }
+    g_counting = false;
+    g_bytesPerFrame = frames ? double(g_bytes.load()) / double(frames) : -1;
+    state.counters["heap_bytes_per_frame"] = g_bytesPerFrame;
+}
+BENCHMARK(BM_RunningLevelFrame);
+
+void BM_BaselineInstantiateLevel(benchmark::State& state) {
+    Game g;
+    engine::Entity& parent = *g.world->activeScene().FindEntity("Game")->FindChild("Levels");
+    const engine::Template& level = *g.world->assets().FindTemplate("Level_02");
+    for (auto _ : state) {
+        engine::Ref<engine::Entity> e =
+            engine::TemplateInstantiator::Instantiate(*g.world, level, &parent);
+        g.world->Destroy(*e);
+        g.world->Frame(kDt);
+    }
+}
+BENCHMARK(BM_BaselineInstantiateLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelCycle(benchmark::State& state) {
+    Game g;
+    for (auto _ : state) {
+        g.Win();
+        g.ui().VictoryWindow().ContinueButton().ClickButton();
+        g.world->Frame(kDt); // the old level goes, the new one starts
+    }
+}
+BENCHMARK(BM_LevelCycle)->Unit(benchmark::kMicrosecond);
+
+constexpr int kCycleFrames = 150; // 2.5 s: delay, fades and pop-ins of a show and a hide
+
+void BM_BaselineFramesOnly(benchmark::State& state) {
+    Game g;
+    g.Frames(600);
+    for (auto _ : state)
+        g.Frames(kCycleFrames);
+}
+BENCHMARK(BM_BaselineFramesOnly)->Unit(benchmark::kMicrosecond);
+
+double g_bytesPerWindowCycle = -1;
+
+void BM_WindowShowHide(benchmark::State& state) {
+    Game g;
+    g.Frames(600);
+    UI::VictoryWindow& w = g.ui().VictoryWindow();
+    auto cycle = [&] {
+        w.Enable(true, -1, -1);
+        g.Frames(kCycleFrames / 2);
+        w.Enable(false, -1, -1);
+        g.Frames(kCycleFrames / 2);
+    };
+    cycle(); // the pools grow here
+    size_t cycles = 0;
+    g_bytes = 0;
+    g_counting = true;
+    for (auto _ : state) {
+        cycle();
+        ++cycles;
+    }
+    g_counting = false;
+    g_bytesPerWindowCycle = cycles ? double(g_bytes.load()) / double(cycles) : -1;
+    state.counters["heap_bytes_per_cycle"] = g_bytesPerWindowCycle;
+}
+BENCHMARK(BM_WindowShowHide)->Unit(benchmark::kMicrosecond);
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ns;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Ratio(const char* name, const char* base) {
+        if (!ns.count(name) || !ns.count(base) || ns[base] <= 0) return;
+        std::printf("%-28s %8.2fx %s\n", name, ns[name] / ns[base], base);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    std::printf("\nratios (time against the baseline of the same run):\n");
+    collector.Ratio("BM_RunningLevelFrame", "BM_BaselineEmptyFrame");
+    collector.Ratio("BM_LevelCycle", "BM_BaselineInstantiateLevel");
+    collector.Ratio("BM_WindowShowHide", "BM_BaselineFramesOnly");
+    std::printf("heap bytes per running-level frame: %.1f\n", g_bytesPerFrame);
+    std::printf("heap bytes per window show/hide cycle: %.1f\n", g_bytesPerWindowCycle);
+    return 0;
+}
