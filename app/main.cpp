@@ -1,5 +1,8 @@
 // herogate: plays the game in a window, or headless for tests, demos and benchmarks.
 #include "app/HeadlessRunner.h"
+#ifdef HEROGATE_HAS_DESKTOP
+#include "app/DesktopRunner.h"
+#endif
 #include "app/Options.h"
 
 #include <cstdio>
@@ -14,7 +17,9 @@ int main(int argc, char** argv) {
     }
 #endif
     if (options.headless) return app::RunHeadless(options);
-    std::fprintf(stderr,
-                 "herogate: the window front end is not part of this build yet; use --headless\n");
+#ifdef HEROGATE_HAS_DESKTOP
+    return app::RunDesktop(options);
+#else
     return 1;
+#endif
 }

@@ -15,7 +15,9 @@ std::vector<std::string> DevPanelView::CounterLines(const FrameRateFigures& f) {
 
 void DevPanelView::Draw(DevPanelModel& model) {
     if (model.showFrameRate) {
-        ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
+        const ImGuiViewport* vp = ImGui::GetMainViewport();
+        ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + 8, vp->WorkPos.y + vp->WorkSize.y - 8),
+                                ImGuiCond_Always, ImVec2(0, 1));
         ImGui::SetNextWindowBgAlpha(0.55f);
         const ImGuiWindowFlags overlay =
             ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |

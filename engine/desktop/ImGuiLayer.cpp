@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace engine::desktop {
 
@@ -38,6 +39,8 @@ bool ImGuiLayer::ProcessEvent(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
+        return wantsMouse() ||
+               Covers(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
     case SDL_MOUSEWHEEL:
         return wantsMouse();
     case SDL_KEYDOWN:
@@ -56,6 +59,12 @@ bool ImGuiLayer::wantsKeyboard() const {
     return ImGui::GetIO().WantCaptureKeyboard;
 }
 
+bool ImGuiLayer::Covers(float x, float y) const {
+    for (const Area& a : areas_)
+        if (x >= a.x0 && y >= a.y0 && x < a.x1 && y < a.y1) return true;
+    return false;
+}
+
 void ImGuiLayer::BeginFrame() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -67,6 +76,11 @@ void ImGuiLayer::EndFrame() {
     if (!inFrame_) return;
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    areas_.clear();
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (w->WasActive && !w->Hidden && !(w->Flags & ImGuiWindowFlags_NoInputs) &&
+            !(w->Flags & ImGuiWindowFlags_ChildWindow))
+            areas_.push_back({w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y});
     inFrame_ = false;
 }
 

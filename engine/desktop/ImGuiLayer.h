@@ -5,6 +5,8 @@
 
 #include "engine/desktop/DesktopWindow.h"
 
+#include <vector>
+
 namespace engine::desktop {
 
 class ImGuiLayer {
@@ -20,12 +22,20 @@ public:
     bool ProcessEvent(const SDL_Event& e);
     bool wantsMouse() const;
     bool wantsKeyboard() const;
+    // Whether a window that takes the mouse covered this point (window points) last frame. A
+    // click that arrives with the move that brought the mouse there is judged by this, as
+    // ImGui learns of the move only in its next frame.
+    bool Covers(float x, float y) const;
 
     void BeginFrame();
     void EndFrame();
 
 private:
+    struct Area {
+        float x0, y0, x1, y1;
+    };
     bool inFrame_ = false;
+    std::vector<Area> areas_;
 };
 
 } // namespace engine::desktop

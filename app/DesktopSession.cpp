@@ -1,0 +1,159 @@
+// Built only with the desktop front end.
+#ifdef HEROGATE_HAS_DESKTOP
+
+#include "app/DesktopSession.h"
+
+#include "devtools/DevPanel.h"
+#include "enemies/OffScreenMarker.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/desktop/DesktopError.h"
+#include "engine/desktop/RumbleHaptics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/sdk/SdkBackends.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+std::string UserDataFolder() {
+    char* path = SDL_GetPrefPath("Herogate", "Herogate");
+    if (!path) return {};
+    std::string out = path;
+    SDL_free(path);
+    return out;
+}
+
+// The enemies' off-screen markers that are switched on, for the renderer's edge arrows.
+engine::desktop::MarkerSource EnemyMarkers(engine::World& world) {
+    auto found = std::make_shared<std::vector<My::Characters::Enemy::OffScreenMarker*>>();
+    found->reserve(256);
+    return [&world, found](std::vector<engine::desktop::ScreenMarker>& out) {
+        found->clear();
+        world.activeScene().FindObjectsOfType(*found);
+        for (auto* m : *found)
+            if (m->isActiveAndEnabled()) out.push_back({m->transform().position(), m->arrowColor});
+    };
+}
+
+} // namespace
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    const char* begin = text.data();
+    auto a = std::from_chars(begin, begin + x, w);
+    auto b = std::from_chars(begin + x + 1, begin + text.size(), h);
+    if (a.ec != std::errc() || a.ptr != begin + x || b.ec != std::errc() ||
+        b.ptr != begin + text.size())
+        return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+DesktopSession::DesktopSession(const Options& options, const SessionSettings& settings) {
+    failed_ = !Start(options, settings);
+}
+
+DesktopSession::~DesktopSession() {
+    // The world (and its renderer) needs the GL context; the window goes after it.
+    world_.reset();
+    window_.reset();
+    controllers_.reset();
+}
+
+void DesktopSession::FlushPrefs() {
+    if (!world_) return;
+    if (engine::Prefs* prefs = world_->FindSystem<engine::Prefs>()) prefs->Save();
+}
+
+bool DesktopSession::Start(const Options& options, const SessionSettings& settings) {
+    engine::desktop::WindowSettings ws;
+    ws.width = settings.width;
+    ws.height = settings.height;
+    ws.fullscreen = options.fullscreen && !settings.offscreen;
+    ws.hidden = settings.offscreen;
+    ws.vsync = !settings.offscreen;
+    try {
+        if (!settings.offscreen)
+            controllers_ = std::make_unique<engine::desktop::GameControllers>();
+        if (settings.offscreen) engine::desktop::DesktopWindow::UseOffscreenDriver();
+        try {
+            window_ = std::make_unique<engine::desktop::DesktopWindow>(ws);
+        } catch (const engine::desktop::DesktopError&) {
+            if (!settings.offscreen) throw;
+            // No EGL here: try the machine's own display (an X server or Xvfb), hidden.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+            window_ = std::make_unique<engine::desktop::DesktopWindow>(ws);
+        }
+    } catch (const engine::desktop::DesktopError& e) {
+        std::fprintf(stderr, "herogate: %s\n", e.what());
+        return false;
+    }
+
+    world_ = std::make_unique<engine::World>(engine::WorldOptions{options.seed});
+    engine::World& world = *world_;
+    window_->UpdateScreen(); // a new world starts from the default screen size
+
+    // A screenshot never touches the player's saves unless a folder is named.
+    dataFolder_ = options.dataDir;
+    if (dataFolder_.empty() && !settings.offscreen) dataFolder_ = UserDataFolder();
+    engine::Prefs::Install(world, dataFolder_.empty() ? engine::Prefs::InMemory()
+                                                      : engine::Prefs::OpenFolder(dataFolder_));
+    if (!dataFolder_.empty()) {
+        engine::sdk::StandardSdkOptions sdk;
+        sdk.dataFolder = dataFolder_;
+        sdk.ads = *engine::sdk::ParseAdConnectorKind(options.ads);
+        auto& backends = engine::sdk::SdkBackends::InstallStandard(world, sdk);
+        if (controllers_)
+            backends.SetHaptics(std::make_unique<engine::desktop::RumbleHaptics>(*controllers_));
+    } else {
+        // In-memory run: the recorders stand in for the kits, only the ads follow the flag.
+        engine::sdk::SdkBackends::Of(world).SetAds(
+            engine::sdk::MakeAdConnector(*engine::sdk::ParseAdConnectorKind(options.ads)));
+    }
+    if (options.level >= 0) DevPanel::StoreLevelNumbers(options.level);
+
+    const std::string assets = options.assetsDir.empty() ? HEROGATE_ASSETS_DIR : options.assetsDir;
+    try {
+        world.assets().LoadFolder(assets);
+    } catch (const engine::LoadError& e) {
+        std::fprintf(stderr, "herogate: cannot load the game's assets: %s\n", e.what());
+        return false;
+    }
+    if (world.assets().sceneCount() == 0) {
+        std::fprintf(stderr, "herogate: %s holds no scenes to play\n", assets.c_str());
+        return false;
+    }
+    try {
+        engine::desktop::RendererSettings rs;
+        rs.assetsFolder = assets;
+        renderer_ = &engine::desktop::Renderer::Install(world, window_->gl(), rs);
+        renderer_->SetMarkerSource(EnemyMarkers(world));
+    } catch (const engine::desktop::DesktopError& e) {
+        std::fprintf(stderr, "herogate: cannot start the renderer: %s\n", e.what());
+        return false;
+    }
+    try {
+        world.LoadSceneNow(0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "herogate: cannot load the boot scene: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace app
+
+#endif // HEROGATE_HAS_DESKTOP
