@@ -94,17 +94,22 @@ namespace heroes_test {
 
 // Three kinds in a chain (A merges into B, B into C, C is the strongest), their pools, the live
 // heroes with C as the kind whose claim is lowered, and the merge rule. Heroes are floating
-// balls of mass 10 with an own colour mesh.
+// balls of mass 10 with an own colour mesh and a cannon attack (range 10, every second).
 inline std::string HeroTemplate(const char* name, const char* pool) {
     return std::string(R"({ "name": ")") + name + R"(", "id": "hero", "components": [
         { "type": "SingleSuperhero", "_heroPooling": "@)" +
            pool + R"(",
           "superheroMerging": "@Merger" },
-        { "type": "SuperHeroBullet", "rigidbodyComponent": "#hero", "meshRenderer": "#mesh" },
+        { "type": "SuperHeroBullet", "rigidbodyComponent": "#hero", "meshRenderer": "#mesh",
+          "attackClosetEnemy": "#attack" },
+        { "type": "AttackClosestEnemy", "id": "attack", "minDistanceToAttack": 10, "interval": 1,
+          "enemyContainer": "@Enemies", "bulletPooing": "@CannonShots", "shootPosition": "#muzzle",
+          "superHeroBullet": "#hero", "onLoose": "@Lost" },
         { "type": "Rigidbody", "mass": 10, "useGravity": false },
         { "type": "SphereCollider", "radius": 0.5 } ],
       "children": [ { "name": "Mesh", "id": "mesh", "components": [
-        { "type": "MeshRenderer", "mesh": "sphere", "material": "@Blue" } ] } ] })";
+        { "type": "MeshRenderer", "mesh": "sphere", "material": "@Blue" } ] },
+        { "name": "Muzzle", "id": "muzzle", "position": [0, 0.5, 0.5] } ] })";
 }
 
 inline void LoadHeroAssets(engine::AssetDatabase& db) {
