@@ -127,7 +127,7 @@ engine::Entity& EnemiesTest::SpawnArena(const std::string& extra, const std::str
         headless.Spawn("WaveDisplay", WaveDisplayJson());
     }
     arena = headless.Spawn("Arena", ArenaJson(extra, gateFields, gateHealth));
-    Step(1, kFrame);
+    Step(1, frame);
     return *arena;
 }
 
@@ -140,7 +140,7 @@ engine::Entity& EnemiesTest::Find(const std::string& name) {
 bool EnemiesTest::StepUntil(const std::function<bool()>& done, double seconds) {
     const double end = Now() + seconds;
     while (Now() < end - 1e-9) {
-        Step(1, kFrame);
+        Step(1, frame);
         if (done()) return true;
     }
     return false;

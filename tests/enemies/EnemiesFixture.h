@@ -67,15 +67,16 @@ protected:
         return *t;
     }
 
-    // Steps frames of kFrame until `done` holds (checked after each) or `seconds` pass.
+    // Steps frames of `frame` seconds until `done` holds (checked after each) or `seconds` pass.
     bool StepUntil(const std::function<bool()>& done, double seconds);
-    void Run(double seconds) { StepSeconds(seconds, kFrame); }
+    void Run(double seconds) { StepSeconds(seconds, frame); }
     double Now() const;
 
     // Lines logged as errors (the guarded dispatcher reports failed handlers this way).
     std::vector<std::string> Errors() const;
 
     engine::Ref<engine::Entity> arena;
+    float frame = kFrame;
 };
 
 } // namespace enemies_test
