@@ -53,6 +53,7 @@ SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCach
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+    opaque_.reserve(1024);
     transparent_.reserve(256);
     particleVertices_.reserve(6 * kParticleFloats * 1024);
 }
@@ -114,6 +115,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
 
+    opaque_.clear();
     transparent_.clear();
     for (const Ref<MeshRenderer>& ref : registry.renderers()) {
         MeshRenderer* mr = ref.Get();
@@ -121,21 +123,24 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         const Material* m = mr->sharedMaterial();
         Color color = m ? m->color : Color::White();
         if (color.a <= 0) continue;
-        if (color.a < 0.999f) {
-            Vec3 centre = mr->bounds().center;
-            transparent_.push_back({(view * Vec4(centre, 1)).z, mr});
-            continue;
-        }
-        DrawMesh(*mr, color);
+        float depth = (view * Vec4(mr->transform().position(), 1)).z;
+        (color.a < 0.999f ? transparent_ : opaque_).push_back({depth, mr});
+    }
+    // Near to far, so the depth test spares the pixels hidden behind.
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
+    for (const Sorted& o : opaque_) {
+        const Material* m = o.renderer->sharedMaterial();
+        DrawMesh(*o.renderer, m ? m->color : Color::White());
         ++stats.meshes;
     }
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(),
-                  [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
+                  [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Transparent& t : transparent_) {
+        for (const Sorted& t : transparent_) {
             DrawMesh(*t.renderer, t.renderer->sharedMaterial()->color);
             ++stats.transparentMeshes;
         }

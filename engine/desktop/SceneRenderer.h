@@ -1,5 +1,5 @@
 // SceneRenderer: one camera's view of the world: its clear, the mesh renderers (opaque ones
-// first, then see-through ones far to near), lit by the first enabled light (directional, plus
+// first, near to far, then see-through ones far to near), lit by the first enabled light (directional, plus
 // its ambient; flat colour when there is none), and the particles as camera-facing soft dots.
 // Honours each camera's viewport rectangle, clear flags and culling mask.
 #pragma once
@@ -42,8 +42,8 @@ private:
         Vec3 color{0, 0, 0};
         Vec3 ambient{1, 1, 1};
     };
-    struct Transparent {
-        float depth;
+    struct Sorted {
+        float depth; // along the view axis
         MeshRenderer* renderer;
     };
     static Lighting LightingOf(const RenderRegistry& registry);
@@ -58,7 +58,8 @@ private:
     GLint uModel_, uViewProj_, uNormal_, uColor_, uLightDir_, uLightColor_, uAmbient_, uTexture_;
     GLint uParticleViewProj_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
-    std::vector<Transparent> transparent_;
+    std::vector<Sorted> opaque_;
+    std::vector<Sorted> transparent_;
     std::vector<float> particleVertices_;
 };
 
