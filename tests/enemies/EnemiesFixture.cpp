@@ -101,9 +101,8 @@ EnemiesTest::EnemiesTest() {
     engine::Prefs::Install(world(), engine::Prefs::InMemory());
 }
 
-void EnemiesTest::LoadEnemyAssets() {
+void LoadEnemyAssetsInto(engine::AssetDatabase& db) {
     const fs::path assets(HEROGATE_ASSETS_DIR);
-    world().assets().LoadFolder((assets / "channels").string());
     std::vector<std::pair<std::string, std::string>> batch;
     auto add = [&](const fs::path& folder, const std::string& prefix) {
         for (const auto& entry : fs::directory_iterator(folder)) {
@@ -116,7 +115,12 @@ void EnemiesTest::LoadEnemyAssets() {
     add(assets / "pools", "Enemy");
     add(assets / "templates" / "enemies", "");
     add(assets / "templates" / "bullets", "Enemy");
-    world().assets().LoadTexts(batch);
+    db.LoadTexts(batch);
+}
+
+void EnemiesTest::LoadEnemyAssets() {
+    world().assets().LoadFolder((fs::path(HEROGATE_ASSETS_DIR) / "channels").string());
+    LoadEnemyAssetsInto(world().assets());
 }
 
 engine::Entity& EnemiesTest::SpawnArena(const std::string& extra, const std::string& gateFields,

@@ -41,6 +41,10 @@ std::string WaveDisplayJson();
 // A window set whose windows switch at once, for the gate's second chance.
 std::string WindowsJson();
 
+// Every enemy asset (containers, pools, enemy and bullet templates) in one batch; the channels
+// must be loaded already.
+void LoadEnemyAssetsInto(engine::AssetDatabase& db);
+
 class EnemiesTest : public testing_support::HeadlessTest {
 protected:
     EnemiesTest();
