@@ -3,7 +3,9 @@
 // the input system and the UI's pointer routing, as a player's taps do.
 #pragma once
 
+#include "engine/core/AssetDatabase.h"
 #include "engine/core/Entity.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/RecordingAdConnector.h"
@@ -11,6 +13,7 @@
 #include "engine/sdk/RecordingHaptics.h"
 #include "engine/sdk/SdkBackends.h"
 #include "engine/ui/RectTransform.h"
+#include "flow/LevelContainer.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <initializer_list>
@@ -40,6 +43,30 @@ protected:
     void LoadGameAssets(std::initializer_list<const char*> folders) {
         for (const char* f : folders)
             world().assets().LoadFolder(std::string(HEROGATE_ASSETS_DIR) + "/" + f);
+    }
+
+    // The whole game from its boot scene, as the program starts it; the level list holds three
+    // bare test levels instead of the authored ones (only their fronts win or lose), unless
+    // `authoredLevels` is set.
+    void BootGame(bool authoredLevels = false) {
+        world().assets().LoadFolder(HEROGATE_ASSETS_DIR);
+        if (!authoredLevels) UseTestLevels();
+        world().LoadSceneNow(0);
+        Step(); // the loader asks for the game scene
+        Step(); // the game scene starts and its first level announces itself
+    }
+    void UseTestLevels() {
+        std::vector<engine::TemplateRef> list;
+        for (const char* name : {"Level 1", "Level 2", "Level 3"}) {
+            std::string id = std::string("FlowTest ") + name;
+            world().assets().LoadText(
+                id, std::string(R"({ "name": ")") + name +
+                        R"(", "id": "level", "components": [ { "type": "Level" } ],
+                "children": [ { "name": "Level Front", "components": [
+                    { "type": "CostomLevelManager", "level": "#level", "OnWIn": "@OnWin" } ] } ] })");
+            list.push_back(world().assets().GetTemplate(id));
+        }
+        world().assets().Get<LevelContainer>("LevelContainer").Set(std::move(list));
     }
 
     // The centre of a UI element on the screen.

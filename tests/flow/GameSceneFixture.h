@@ -23,12 +23,7 @@ protected:
     static constexpr double kVictoryReady = 1.0 + 0.5 + 0.25 + 0.05;
     static constexpr double kLosingReady = 0.3 + 0.25 + 0.05;
 
-    void Boot() {
-        LoadGameAssets({"input", "channels", "levels", "scenes"});
-        world().LoadSceneNow(0);
-        Step(); // the loader asks for the game scene
-        Step(); // the game scene starts and its first level announces itself
-    }
+    void Boot(bool authoredLevels = false) { BootGame(authoredLevels); }
 
     SceneUI& ui() { return *world().FindObjectOfType<SceneUI>(); }
     LevelManager& levels() { return *world().FindObjectOfType<LevelManager>(); }

@@ -23,7 +23,7 @@ using Analytics = Brackenfold::Scripts::MyAnalytics::MyAnalyticsManager;
 namespace {
 
 TEST_F(GameSceneTest, AFirstStartLoadsLevelZeroAndReportsItsStart) {
-    Boot();
+    Boot(true);
     EXPECT_EQ(world().activeScene().name(), "Game");
     EXPECT_EQ(world().targetFrameRate, 60);
     EXPECT_EQ(CurrentLevelName(), "Level 1");

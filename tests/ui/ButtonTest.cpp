@@ -168,9 +168,7 @@ TEST_F(ButtonTest, TheVibrationSwitchFlipsStoresAndConfirmsOnlyOn) {
 class HideAllTest : public flow_test::GameTest {
 protected:
     void SetUp() override {
-        LoadGameAssets({"input", "channels", "levels", "scenes"});
-        world().LoadSceneNow(1);
-        Step();
+        BootGame();
         ui = world().FindObjectOfType<SceneUI>();
         for (const auto& e : world().activeScene().entities())
             if (e && e->name() == "Hide All UI Button") button = e->GetComponent<HideAllUIButton>();
