@@ -1,0 +1,79 @@
+// The headless bot as the program runs it: it plays the authored levels through the player's
+// inputs, and the same seed plays the same game.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program of the same build: tests/<this> and app/herogate sit side by side.
+fs::path Program() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "herogate";
+}
+
+struct ProgramRun {
+    int code = -1;
+    std::string out;
+};
+
+// Runs the bot on `dataDir`, emptied first unless `keep` is set.
+ProgramRun Play(const std::string& args, const fs::path& dataDir, bool keep = false) {
+    if (!keep) fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    const std::string cmd = Program().string() + " --headless --autoplay --ads none --data-dir " +
+                            dataDir.string() + " " + args + " 2>&1";
+    ProgramRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p))
+        r.out += buf.data();
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class AutoplayProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(Program())) << Program() << " is missing: build the herogate target";
+    }
+    fs::path Scratch(const char* name) {
+        return fs::temp_directory_path() / (std::string("herogate-autoplay-test-") + name);
+    }
+    void TearDown() override {
+        for (const char* n : {"a", "b", "c"})
+            fs::remove_all(Scratch(n));
+    }
+};
+
+TEST_F(AutoplayProgram, TheSameSeedPlaysTheSameLevelsAndTheFirstIsWon) {
+    const ProgramRun a = Play("--levels 2 --seed 3", Scratch("a"));
+    const ProgramRun b = Play("--levels 2 --seed 3", Scratch("b"));
+    ASSERT_EQ(a.code, 0) << a.out;
+    ASSERT_EQ(b.code, 0) << b.out;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_THAT(a.out, testing::HasSubstr("level 1: index 0, theme School, won"));
+    EXPECT_THAT(a.out, testing::ContainsRegex("level 2: index 1, "));
+    EXPECT_THAT(a.out, testing::HasSubstr("autoplay: 2 levels, "));
+    EXPECT_THAT(a.out, testing::HasSubstr(", seed 3\n"));
+}
+
+TEST_F(AutoplayProgram, AStoredProgressIsWhereTheBotStarts) {
+    // The first run wins level 1 and stores it; the second starts at the next level.
+    const fs::path dir = Scratch("c");
+    const ProgramRun first = Play("--levels 1 --seed 5", dir);
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_THAT(first.out, testing::HasSubstr("index 0, theme School, won"));
+    const ProgramRun second = Play("--levels 1 --seed 5", dir, true);
+    ASSERT_EQ(second.code, 0) << second.out;
+    EXPECT_THAT(second.out, testing::HasSubstr("level 1: index 1, "));
+}
+
+} // namespace
