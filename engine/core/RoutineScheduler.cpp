@@ -269,13 +269,7 @@ void RoutineScheduler::ResumeTimed(TimerWheel& wheel, double now) {
             if (!s.inUse || s.generation != t.generation || !s.resumePoint) return;
             Resume(t.slot);
         },
-        [this](const TimerWheel::Entry& t, int distance) {
-            // Far ahead: the slot; nearer: the coroutine frame the slot points at.
-            if (distance > 4)
-                __builtin_prefetch(&slots_[t.slot]);
-            else if (void* frame = slots_[t.slot].resumePoint.address())
-                __builtin_prefetch(frame);
-        });
+        [this](const TimerWheel::Entry& t, int) { __builtin_prefetch(&slots_[t.slot]); });
 }
 
 void RoutineScheduler::ResumeFixedStep() {

@@ -1,12 +1,13 @@
 // A timing wheel for routine waits: O(1) insert and expiry, where a binary heap over 100,000
-// waiting routines pays a cache miss per level on every pop. Waits past the wheel's horizon
-// park in a small heap until they come within it. Entries that expire in the same frame come
-// out in bucket order, then insertion order: deterministic for the same inputs.
+// waiting routines pays a cache miss per level on every pop. Entries live in one pooled node
+// array linked per bucket, so once the pool has grown to the most waits ever pending, nothing
+// allocates. Waits past the wheel's horizon park in a small heap until they come within it.
+// Entries that expire in the same frame come out in bucket order, then insertion order:
+// deterministic for the same inputs.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -24,7 +25,10 @@ public:
 
     TimerWheel() : buckets_(kBuckets) {}
 
-    void Reserve(size_t) { far_.reserve(64); }
+    void Reserve(size_t n) {
+        nodes_.reserve(n + 1);
+        far_.reserve(64);
+    }
 
     void Add(const Entry& e, double now) {
         if (e.wake - now >= kHorizon()) {
@@ -32,40 +36,43 @@ public:
             std::push_heap(far_.begin(), far_.end(), Later);
             return;
         }
-        int64_t b = BucketOf(std::max(e.wake, cursorStart()));
-        buckets_[static_cast<size_t>(b) % kBuckets].push_back(e);
+        Link(BucketIndex(e.wake), NewNode(e));
     }
 
     // Calls `fire(entry)` for every entry with wake <= now queued before `frame`, and
-    // `prefetch(entry, distance)` a few entries ahead so the memory of the next ones is on its way.
+    // `prefetch(entry, distance)` for entries a little ahead, so their memory is on its way.
     template <class Fire, class Prefetch>
     void Expire(double now, uint64_t frame, Fire&& fire, Prefetch&& prefetch) {
         while (!far_.empty() && far_.front().wake - now < kHorizon()) {
             Entry e = far_.front();
             std::pop_heap(far_.begin(), far_.end(), Later);
             far_.pop_back();
-            buckets_[static_cast<size_t>(BucketOf(std::max(e.wake, cursorStart()))) % kBuckets]
-                .push_back(e);
+            Link(BucketIndex(e.wake), NewNode(e));
         }
         const int64_t last = BucketOf(now);
         while (cursor_ <= last) {
-            auto& bucket = buckets_[static_cast<size_t>(cursor_) % kBuckets];
-            // In place: due entries fire, the rest slide down. Entries added while firing are
-            // appended past `n` and kept for a later frame.
-            const size_t n = bucket.size();
-            size_t kept = 0;
-            for (size_t i = 0; i < n; ++i) {
-                if (i + 8 < n) prefetch(bucket[i + 8], 8);
-                if (i + 3 < n) prefetch(bucket[i + 3], 3);
-                const Entry e = bucket[i];
-                if (e.wake <= now && e.frame < frame)
-                    fire(e); // may push_back into this very bucket
-                else
-                    bucket[kept++] = e;
-            }
-            if (kept != n) {
-                bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(kept),
-                             bucket.begin() + static_cast<std::ptrdiff_t>(n));
+            const size_t b = static_cast<size_t>(cursor_) % kBuckets;
+            // Detach the bucket's list: entries added while firing start a new one.
+            uint32_t n = buckets_[b].head;
+            buckets_[b] = Bucket{};
+            uint32_t ahead = n;
+            for (int k = 0; k < 4 && ahead; ++k)
+                ahead = nodes_[ahead].next;
+            while (n) {
+                if (ahead) {
+                    prefetch(nodes_[ahead].entry, 4);
+                    ahead = nodes_[ahead].next;
+                }
+                const uint32_t next = nodes_[n].next;
+                const Entry e = nodes_[n].entry;
+                if (e.wake <= now && e.frame < frame) {
+                    FreeNode(n);
+                    fire(e); // may add entries (and reuse node n)
+                } else {
+                    nodes_[n].next = 0;
+                    Link(b, n);
+                }
+                n = next;
             }
             if (cursor_ == last) break; // partly elapsed: look again next frame
             ++cursor_;
@@ -73,14 +80,52 @@ public:
     }
 
 private:
+    struct Node {
+        Entry entry;
+        uint32_t next;
+    };
+    struct Bucket {
+        uint32_t head = 0, tail = 0; // node indices; 0 = none
+    };
+
     static constexpr double kHorizon() { return kBucketWidth * (kBuckets - 2); }
     // Times are never negative, so truncation is the floor.
     static int64_t BucketOf(double t) { return static_cast<int64_t>(t * (1.0 / kBucketWidth)); }
-    double cursorStart() const { return static_cast<double>(cursor_) * kBucketWidth; }
+    size_t BucketIndex(double wake) const {
+        return static_cast<size_t>(std::max(BucketOf(wake), cursor_)) % kBuckets;
+    }
     static bool Later(const Entry& a, const Entry& b) { return a.wake > b.wake; }
 
-    std::vector<std::vector<Entry>> buckets_;
+    uint32_t NewNode(const Entry& e) {
+        if (nodes_.empty()) nodes_.push_back(Node{}); // node 0 = none
+        uint32_t i;
+        if (free_) {
+            i = free_;
+            free_ = nodes_[i].next;
+        } else {
+            i = static_cast<uint32_t>(nodes_.size());
+            nodes_.push_back(Node{});
+        }
+        nodes_[i] = Node{e, 0};
+        return i;
+    }
+    void FreeNode(uint32_t i) {
+        nodes_[i].next = free_;
+        free_ = i;
+    }
+    void Link(size_t b, uint32_t i) {
+        Bucket& bucket = buckets_[b];
+        if (bucket.tail)
+            nodes_[bucket.tail].next = i;
+        else
+            bucket.head = i;
+        bucket.tail = i;
+    }
+
+    std::vector<Bucket> buckets_;
+    std::vector<Node> nodes_;
     std::vector<Entry> far_;
+    uint32_t free_ = 0;
     int64_t cursor_ = 0;
 };
 
