@@ -6,40 +6,20 @@
 
 namespace desktop_test {
 
-namespace {
-
-std::unique_ptr<engine::desktop::DesktopWindow>& Holder() {
-    static std::unique_ptr<engine::desktop::DesktopWindow> window;
-    return window;
-}
-
-// Closes the window before SDL and the GL driver go away at exit.
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override {
-        Holder().reset();
-        SDL_Quit();
-    }
-};
-
-[[maybe_unused]] const auto* g_environment =
-    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
-
-} // namespace
-
 engine::desktop::DesktopWindow& Window() {
-    auto& w = Holder();
-    if (!w) {
+    // Open for the whole program and never closed: closing it unloads the GL driver, which
+    // leaves a block of its own start-up behind (a bare SDL + EGL program does the same).
+    static engine::desktop::DesktopWindow* window = [] {
         engine::desktop::DesktopWindow::UseOffscreenDriver();
         engine::desktop::WindowSettings s;
         s.width = kWidth;
         s.height = kHeight;
         s.hidden = true;
         s.vsync = false;
-        w = std::make_unique<engine::desktop::DesktopWindow>(s);
-    }
-    w->MakeCurrent();
-    return *w;
+        return new engine::desktop::DesktopWindow(s);
+    }();
+    window->MakeCurrent();
+    return *window;
 }
 
 std::string AssetsFolder() {

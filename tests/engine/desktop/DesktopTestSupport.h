@@ -16,7 +16,7 @@ namespace desktop_test {
 constexpr int kWidth = 180;
 constexpr int kHeight = 320;
 
-// The program's window (opened on first use, closed at exit).
+// The program's window (opened on first use, open until the program ends).
 engine::desktop::DesktopWindow& Window();
 // The game's assets folder (fonts live there).
 std::string AssetsFolder();
