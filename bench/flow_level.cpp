@@ -1,17 +1,20 @@
 // The game flow under load, in the real game scene with its test levels:
-//  - a frame of a running level, against a frame of an empty world (ns ratio), and the heap
-//    bytes one such frame allocates once the level has settled (the goal is none);
+//  - a frame of the first level running (its waves on the field), against a frame of an empty
+//    world (ns ratio), and the heap bytes one such frame allocates once the level has settled
+//    (the goal is none);
 //  - a whole level cycle (win, continue without an advertisement, the next level starts),
-//    against instantiating and removing the same level template by hand;
-//  - a window shown and hidden with its authored fades, played out, and its heap bytes per
-//    cycle once the routine and tween pools have grown (the goal is none).
+//    against the level manager's bare reload of a level of the same weight (both over the two
+//    light authored levels);
+//  - the victory window shown and hidden with its authored fades and played out, over a light
+//    level, against the same frames without it, and its heap bytes per cycle once the routine
+//    and tween pools have grown (the goal is none).
 // Heap bytes are counted by the replacing operator new below. Prints the ratios at the end.
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
-#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/CostomLevelManager.h"
+#include "flow/LevelContainer.h"
 #include "flow/LevelManager.h"
 #include "flow/SceneUI.h"
 #include "ui/buttons/MyButton.h"
@@ -90,8 +93,7 @@ struct Game {
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     Game() {
         engine::Prefs::Install(*world, engine::Prefs::InMemory());
-        for (const char* f : {"input", "channels", "levels", "scenes"})
-            world->assets().LoadFolder(std::string(HEROGATE_ASSETS_DIR) + "/" + f);
+        world->assets().LoadFolder(HEROGATE_ASSETS_DIR);
         world->LoadSceneNow(1);
         Frames(2);
     }
@@ -131,21 +133,27 @@ void BM_RunningLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningLevelFrame);
 
-void BM_BaselineInstantiateLevel(benchmark::State& state) {
+void UseLightLevels(Game& g) {
+    auto& assets = g.world->assets();
+    assets.Get<LevelContainer>("LevelContainer")
+        .Set({assets.GetTemplate("Level_02"), assets.GetTemplate("Level_03")});
+    g.levels().LoadLevel();
+    g.Frames(2);
+}
+
+void BM_BaselineReloadLevel(benchmark::State& state) {
     Game g;
-    engine::Entity& parent = *g.world->activeScene().FindEntity("Game")->FindChild("Levels");
-    const engine::Template& level = *g.world->assets().FindTemplate("Level_02");
+    UseLightLevels(g);
     for (auto _ : state) {
-        engine::Ref<engine::Entity> e =
-            engine::TemplateInstantiator::Instantiate(*g.world, level, &parent);
-        g.world->Destroy(*e);
+        g.levels().LoadLevel();
         g.world->Frame(kDt);
     }
 }
-BENCHMARK(BM_BaselineInstantiateLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaselineReloadLevel)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelCycle(benchmark::State& state) {
     Game g;
+    UseLightLevels(g);
     for (auto _ : state) {
         g.Win();
         g.ui().VictoryWindow().ContinueButton().ClickButton();
@@ -158,6 +166,7 @@ constexpr int kCycleFrames = 150; // 2.5 s: delay, fades and pop-ins of a show a
 
 void BM_BaselineFramesOnly(benchmark::State& state) {
     Game g;
+    UseLightLevels(g);
     g.Frames(600);
     for (auto _ : state)
         g.Frames(kCycleFrames);
@@ -168,6 +177,7 @@ double g_bytesPerWindowCycle = -1;
 
 void BM_WindowShowHide(benchmark::State& state) {
     Game g;
+    UseLightLevels(g); // only the UI runs
     g.Frames(600);
     UI::VictoryWindow& w = g.ui().VictoryWindow();
     auto cycle = [&] {
@@ -213,7 +223,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
     std::printf("\nratios (time against the baseline of the same run):\n");
     collector.Ratio("BM_RunningLevelFrame", "BM_BaselineEmptyFrame");
-    collector.Ratio("BM_LevelCycle", "BM_BaselineInstantiateLevel");
+    collector.Ratio("BM_LevelCycle", "BM_BaselineReloadLevel");
     collector.Ratio("BM_WindowShowHide", "BM_BaselineFramesOnly");
     std::printf("heap bytes per running-level frame: %.1f\n", g_bytesPerFrame);
     std::printf("heap bytes per window show/hide cycle: %.1f\n", g_bytesPerWindowCycle);
