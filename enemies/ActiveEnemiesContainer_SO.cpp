@@ -2,6 +2,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyHealthBase.h"
+#include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
@@ -28,7 +29,8 @@ Characters::Enemy::Enemy* ActiveEnemiesContainer_SO::FindClosest(const engine::V
     Enemy* closest = nullptr;
     for (const auto& ref : activeEnemies) {
         Enemy& enemy = *ref;
-        const engine::Vec3 d = enemy.transform().position() - pos;
+        // Through the entity: its transform accessor is inline.
+        const engine::Vec3 d = enemy.entity().transform().position() - pos;
         const float distance = glm::dot(d, d);
         if (distance < best && enemy.health->isAlive()) {
             best = distance;

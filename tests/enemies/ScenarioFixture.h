@@ -1,6 +1,5 @@
-// The real game scene with a level of waves: the game's channels, input, levels and scenes, the
-// enemy assets, and the scenario level (tests/enemies/data) as the only entry of the level list.
-// The scene gets a wave display before it starts.
+// The real game scene with a level of waves: every asset of the game, and the scenario level
+// (tests/enemies/data) as the only entry of the level list.
 #pragma once
 
 #include "tests/enemies/EnemiesFixture.h"
@@ -28,9 +27,8 @@ class ScenarioTest : public flow_test::GameTest {
 protected:
     // `change` may edit the scenario level's JSON first.
     void StartGame(const std::function<void(nlohmann::json&)>& change = {}) {
-        LoadGameAssets({"input", "channels"});
-        LoadEnemyAssetsInto(world().assets());
-        LoadGameAssets({"levels", "scenes"});
+        // The whole folder in one go, as the game loads it.
+        world().assets().LoadFolder(HEROGATE_ASSETS_DIR);
         std::ifstream in(std::filesystem::path(HEROGATE_TEST_DATA_DIR).parent_path() / "enemies" /
                          "data" / "ScenarioLevel.json");
         std::ostringstream text;
@@ -43,7 +41,6 @@ protected:
             .Get<LevelContainer>("LevelContainer")
             .Set({world().assets().GetTemplate("ScenarioLevel")});
         world().LoadSceneNow(1);
-        headless.Spawn("WaveDisplay", WaveDisplayJson());
         levels().OnLevelCompleted.Add([this] { ++wins; });
         levels().OnLevelNotPassed.Add([this] { ++losses; });
         Step(1, kFrame);
