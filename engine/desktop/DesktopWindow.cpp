@@ -54,7 +54,7 @@ DesktopWindow::DesktopWindow(const WindowSettings& settings) {
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::string failure;
-    for (bool gles : {false, true}) {
+    for (bool gles : {settings.preferGles, !settings.preferGles}) {
         RequestContext(gles);
         window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);

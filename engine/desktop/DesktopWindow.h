@@ -20,6 +20,8 @@ struct WindowSettings {
     bool resizable = true;
     bool hidden = false;
     bool vsync = true;
+    // Try OpenGL ES 3.0 first (what a phone runs), then 3.3 core.
+    bool preferGles = false;
     std::string title = "Herogate";
 };
 

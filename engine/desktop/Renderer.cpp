@@ -58,8 +58,10 @@ void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
     cameras_.clear();
     for (const Ref<Camera>& ref : registry.cameras())
         if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) cameras_.push_back(c);
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, ties in the order enabled; an insertion sort, as stable_sort would allocate.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
+            std::swap(cameras_[j - 1], cameras_[j]);
     for (Camera* c : cameras_) {
         scene_->Draw(*c, registry, stats_.scene);
         ++stats_.cameras;

@@ -160,5 +160,40 @@ TEST_F(SceneRender, OffScreenMarkersSitAtTheEdgeTowardsTheirPoint) {
     EXPECT_EQ(elsewhere, 0);
 }
 
+// The phone's path: the same shaders under OpenGL ES 3.0 draw the same picture.
+TEST(GlesRender, TheSameShadersRunOnOpenGlEs) {
+    Window(); // the driver stays loaded through the shared window
+    engine::desktop::WindowSettings s;
+    s.width = kWidth;
+    s.height = kHeight;
+    s.hidden = true;
+    s.vsync = false;
+    s.preferGles = true;
+    engine::desktop::DesktopWindow es(s);
+    ASSERT_TRUE(es.gl().gles) << es.gl().version;
+    {
+        testing_support::HeadlessWorld headless;
+        es.UpdateScreen();
+        engine::desktop::RendererSettings settings;
+        settings.assetsFolder = AssetsFolder();
+        auto& renderer = engine::desktop::Renderer::Install(headless.world(), es.gl(), settings);
+        headless.assets().LoadText("Red", R"({ "type": "Material", "color": [1, 0, 0] })");
+        headless.Spawn("Cam", R"({ "name": "Cam", "position": [0, 0, -10], "components": [
+            { "type": "Camera", "backgroundColor": "#87CEEB" } ] })");
+        headless.Spawn("Box", R"({ "name": "Box", "scale": [2, 2, 2], "components": [
+            { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+        headless.Spawn("Hud", R"({ "name": "Hud", "components": [ { "type": "Canvas" } ],
+            "children": [ { "name": "Label", "components": [
+                { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.2], "sizeDelta": [0, 0] },
+                { "type": "Text", "text": "GATE", "fontSize": 150, "alignment": "MiddleCenter" } ] } ] })");
+        renderer.RenderNow();
+        Pixels p = engine::desktop::ReadFramebuffer(kWidth, kHeight);
+        EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight / 2), {255, 0, 0}, 2));
+        EXPECT_TRUE(ColourNear(PixelAt(p, 3, kHeight - 3), kSky));
+        EXPECT_EQ(renderer.lastStats().ui.texts, 1);
+    }
+    Window(); // back to the shared window's context
+}
+
 } // namespace
 } // namespace desktop_test

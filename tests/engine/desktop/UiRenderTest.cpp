@@ -1,4 +1,5 @@
 // The UI canvas in pixels: panel opacity through canvas groups, filled images, text labels.
+#include "tests/engine/desktop/AllocationCounter.h"
 #include "tests/engine/desktop/DesktopTestSupport.h"
 
 #include "engine/core/Entity.h"
@@ -176,6 +177,38 @@ TEST_F(UiRender, AWorldSpaceCanvasIsSeenThroughTheCamera) {
     Pixels p = Render();
     EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight / 2), {255, 0, 255}));
     EXPECT_TRUE(ColourNear(PixelAt(p, 5, 5), {0, 0, 0}));
+}
+
+TEST_F(UiRender, DrawingAFrameAllocatesNothingOnceWarm) {
+    headless.assets().LoadText("Grey", R"({ "type": "Material", "color": [0.5, 0.5, 0.5] })");
+    Spawn(R"({ "name": "Light", "rotation": [50, 0, 0], "components": [ { "type": "Light" } ] })");
+    Spawn(R"({ "name": "Box", "position": [0, 0, 10], "components": [
+        { "type": "MeshRenderer", "mesh": "capsule", "material": "@Grey" } ] })");
+    Spawn(R"({ "name": "Poof", "position": [0, 0, 10], "components": [
+        { "type": "ParticleSystem", "loop": true, "rate": 50, "burst": 30, "lifetime": 2 } ] })");
+    Panel(
+        R"({ "type": "Image", "color": "#FF000080", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.7 })");
+    auto label = Panel(R"({ "type": "Text", "text": "Wave 1", "fontSize": 120 })");
+    renderer->SetMarkerSource([](std::vector<engine::desktop::ScreenMarker>& out) {
+        out.push_back({{100, 0, 10}, {1, 1, 0, 1}});
+    });
+    for (int i = 0; i < 5; ++i) {
+        Step();
+        Render();
+    }
+    auto* text = label->GetComponent<engine::Text>();
+    size_t allocations = 0;
+    for (int i = 0; i < 10; ++i) {
+        // A changing number, as a counter on the HUD shows (short texts stay in place).
+        text->text[5] = static_cast<char>('0' + i);
+        Step();
+        AllocationCounter counter;
+        renderer->RenderNow();
+        allocations += counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(renderer->lastStats().scene.particles, 0);
+    EXPECT_EQ(renderer->lastStats().ui.markers, 1);
 }
 
 } // namespace
