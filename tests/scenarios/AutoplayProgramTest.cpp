@@ -12,10 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program of the same build: tests/<this> and app/herogate sit side by side.
-fs::path Program() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "herogate";
-}
+// The program of the same build.
+fs::path Program() { return fs::path(HEROGATE_BIN); }
 
 struct ProgramRun {
     int code = -1;
