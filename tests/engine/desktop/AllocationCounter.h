@@ -13,6 +13,8 @@ public:
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
     size_t count() const;
+    // False where allocations cannot be counted (under AddressSanitizer).
+    static bool counting();
 
 private:
     size_t start_;

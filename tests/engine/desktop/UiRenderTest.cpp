@@ -180,6 +180,7 @@ TEST_F(UiRender, AWorldSpaceCanvasIsSeenThroughTheCamera) {
 }
 
 TEST_F(UiRender, DrawingAFrameAllocatesNothingOnceWarm) {
+    if (!AllocationCounter::counting()) GTEST_SKIP() << "allocations are not counted here";
     headless.assets().LoadText("Grey", R"({ "type": "Material", "color": [0.5, 0.5, 0.5] })");
     Spawn(R"({ "name": "Light", "rotation": [50, 0, 0], "components": [ { "type": "Light" } ] })");
     Spawn(R"({ "name": "Box", "position": [0, 0, 10], "components": [
