@@ -21,15 +21,19 @@
 #include "heroes/BulletPooing_SO.h"
 
 #include <DetourCrowd.h>
+#include <LinearMath/btAlignedAllocator.h>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <sstream>
@@ -42,6 +46,11 @@ using My::Characters::Enemy::EnemyTarget;
 using My::Scriptables::Container::ActiveEnemiesContainer_SO;
 using My::Scriptables::Pooling::BulletPooing_SO;
 using My::Scriptables::Pooling::EnemyPooling_SO;
+
+// Heap allocations of the whole program (ours and Bullet's), to tell whether a steady frame
+// allocates. The replacement operators below pair malloc with free; the compiler cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+std::atomic<size_t> gAllocations{0};
 
 namespace {
 
@@ -209,10 +218,13 @@ void BM_LevelFrameAgainstBareCrowd(benchmark::State& state) {
     std::vector<double> ours, raw;
     ours.reserve(kFrames);
     raw.reserve(kFrames);
+    size_t allocations = 0;
     for (auto _ : state) {
+        const size_t before = gAllocations.load(std::memory_order_relaxed);
         const auto t0 = std::chrono::steady_clock::now();
         l.Frame();
         const auto t1 = std::chrono::steady_clock::now();
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
         bare->update(kDt, nullptr);
         const auto t2 = std::chrono::steady_clock::now();
         ours.push_back(Seconds(t0, t1));
@@ -223,6 +235,7 @@ void BM_LevelFrameAgainstBareCrowd(benchmark::State& state) {
     state.counters["bare_ms"] = b * 1e3;
     state.counters["extra_us_per_enemy"] = (o - b) * 1e6 / count;
     state.counters["shooting"] = l.Shooting();
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kFrames;
 }
 
 // FindClosest over 1,000 enemies on the field, from points spread over it, radius 30.
@@ -292,7 +305,41 @@ public:
 
 } // namespace
 
+namespace {
+void* Counted(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* BulletAlloc(size_t size) {
+    return Counted(size);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = Counted(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
 int main(int argc, char** argv) {
+    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -300,9 +347,9 @@ int main(int argc, char** argv) {
     for (const auto& [name, c] : reporter.counters) {
         if (!c.count("extra_us_per_enemy")) continue;
         std::printf("%s: ours %.3f ms, bare crowd %.3f ms per frame; %.3f us per enemy on top "
-                    "(goal < 1 us), %.0f shooting\n",
+                    "(goal < 1 us), %.0f shooting, %.2f heap allocations per frame\n",
                     name.c_str(), c.at("ours_ms"), c.at("bare_ms"), c.at("extra_us_per_enemy"),
-                    c.at("shooting"));
+                    c.at("shooting"), c.at("allocs_per_frame"));
         const std::string bodies = name.find("bodies:1") != std::string::npos ? "with" : "without";
         if (name.find("enemies:50/") != std::string::npos)
             at50[bodies] = c.at("extra_us_per_enemy");

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "flow/CostomLevelManager.h"
 #include "framework/DoWithDelay.h"
+#include "heroes/ActiveHerosContainer_SO.h"
 #include "ui/waves/WaveUI.h"
 
 using My::Gameplay::Waves::EnemyWavesManager;

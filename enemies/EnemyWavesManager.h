@@ -6,7 +6,6 @@
 
 #include "enemies/ActiveEnemiesContainer_SO.h"
 #include "enemies/IEnemyWave.h"
-#include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
@@ -15,6 +14,10 @@
 #include <vector>
 
 class CostomLevelManager;
+
+namespace My::Scriptables::Container {
+class ActiveHerosContainer_SO;
+}
 
 namespace My::Gameplay::Waves {
 
@@ -31,7 +34,7 @@ public:
     engine::Ref<IEnemyWave> currentEnemyWaves;
     int maxEnemies = 0;
     // The live heroes, held for other components of the level.
-    engine::Ref<engine::Asset> activeHerosContainer;
+    engine::Ref<Scriptables::Container::ActiveHerosContainer_SO> activeHerosContainer;
     engine::Ref<Scriptables::Container::ActiveEnemiesContainer_SO> activeEnemiesContainer;
     engine::Ref<Scriptables::Event::GlobalEvent> onLoose;
 
