@@ -1,38 +1,18 @@
 // Engine core costs: the per-component update walk, routine resumes, event raises.
 // Each figure comes with a baseline measured in the same run, so ratios are comparable across
-// machines. Heap allocations are counted by replacing the global operator new.
+// machines. Heap allocations are counted by the replaced global operator new.
 #include "engine/core/Entity.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <coroutine>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-size_t g_allocations = 0;
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -113,14 +93,14 @@ void BM_RoutineResumes(benchmark::State& state) {
     // Past one turn of the timer wheel (16 s), so every bucket has its capacity.
     for (int f = 0; f < 1700; ++f)
         world.Frame(dt);
-    size_t allocationsBefore = g_allocations;
+    testing_support::CountAllocations allocations;
     int64_t frames = 0;
     for (auto _ : state) {
         world.Frame(dt);
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(g_allocations - allocationsBefore) / static_cast<double>(frames);
+        static_cast<double>(allocations.count()) / static_cast<double>(frames);
     state.counters["ns_per_resume"] = benchmark::Counter(
         static_cast<double>(perFrame),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -8,7 +8,7 @@
 //  - the victory window shown and hidden with its authored fades and played out, over a light
 //    level, against the same frames without it, and its heap bytes per cycle once the routine
 //    and tween pools have grown (the goal is none).
-// Heap bytes are counted by the replacing operator new below. Prints the ratios at the end.
+// Heap bytes are counted by the replaced global operator new. Prints the ratios at the end.
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -17,73 +17,16 @@
 #include "flow/LevelContainer.h"
 #include "flow/LevelManager.h"
 #include "flow/SceneUI.h"
+#include "tests/support/AllocationCounter.h"
 #include "ui/buttons/MyButton.h"
 #include "ui/windows/VictoryWindow.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<size_t> g_bytes{0};
-
-void* Allocate(size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_bytes.fetch_add(n, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(size_t n, std::align_val_t a) {
-    if (g_counting.load(std::memory_order_relaxed)) g_bytes.fetch_add(n, std::memory_order_relaxed);
-    void* p = nullptr;
-    if (posix_memalign(&p, std::max(sizeof(void*), static_cast<size_t>(a)), n ? n : 1) == 0)
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(size_t n) {
-    return Allocate(n);
-}
-void* operator new[](size_t n) {
-    return Allocate(n);
-}
-void* operator new(size_t n, std::align_val_t a) {
-    return AllocateAligned(n, a);
-}
-void* operator new[](size_t n, std::align_val_t a) {
-    return AllocateAligned(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -121,14 +64,12 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     Game g;
     g.Frames(600); // banners and fades have run their course
     size_t frames = 0;
-    g_bytes = 0;
-    g_counting = true;
+    testing_support::CountAllocations allocations;
     for (auto _ : state) {
         g.world->Frame(kDt);
         ++frames;
     }
-    g_counting = false;
-    g_bytesPerFrame = frames ? double(g_bytes.load()) / double(frames) : -1;
+    g_bytesPerFrame = frames ? double(allocations.bytes()) / double(frames) : -1;
     state.counters["heap_bytes_per_frame"] = g_bytesPerFrame;
 }
 BENCHMARK(BM_RunningLevelFrame);
@@ -188,14 +129,12 @@ void BM_WindowShowHide(benchmark::State& state) {
     };
     cycle(); // the pools grow here
     size_t cycles = 0;
-    g_bytes = 0;
-    g_counting = true;
+    testing_support::CountAllocations allocations;
     for (auto _ : state) {
         cycle();
         ++cycles;
     }
-    g_counting = false;
-    g_bytesPerWindowCycle = cycles ? double(g_bytes.load()) / double(cycles) : -1;
+    g_bytesPerWindowCycle = cycles ? double(allocations.bytes()) / double(cycles) : -1;
     state.counters["heap_bytes_per_cycle"] = g_bytesPerWindowCycle;
 }
 BENCHMARK(BM_WindowShowHide)->Unit(benchmark::kMicrosecond);

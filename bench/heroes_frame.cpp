@@ -23,63 +23,19 @@
 #include "heroes/ChasingBullet.h"
 #include "heroes/SingleSuperhero.h"
 #include "heroes/SuperHeroPooling_SO.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <vector>
-
-// The replacement operators below pair malloc with free; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Counted(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* BulletAlloc(size_t size) {
-    return Counted(size);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -257,17 +213,18 @@ void HeroesFrame(benchmark::State& state) {
     for (int i = 0; i < 50; ++i)
         raw.Step();
 
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    btAlignedAllocSetCustom(testing_support::CountedMalloc, testing_support::CountedFree);
     double frames = 0, physics = 0, bullet = 0;
-    long allocations = 0;
+    size_t allocations = 0;
     for (auto _ : state) {
-        g_allocations = 0;
-        g_counting = true;
-        auto start = Clock::now();
-        level.world->Frame(kFrame);
-        double frame = std::chrono::duration<double>(Clock::now() - start).count();
-        g_counting = false;
-        allocations += g_allocations.load();
+        double frame;
+        {
+            testing_support::CountAllocations counting;
+            auto start = Clock::now();
+            level.world->Frame(kFrame);
+            frame = std::chrono::duration<double>(Clock::now() - start).count();
+            allocations += counting.count();
+        }
         state.SetIterationTime(frame);
         physics += level.world->lastFrameTimings().physics;
         frames += 1;

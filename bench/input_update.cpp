@@ -1,40 +1,20 @@
 // Input update costs: a frame of the world while the player drags a finger (the game's action
 // asset enabled, Rotate listened to), and while they tap an on-screen trigger (Fire pressed and
 // released), each against a baseline frame with the input system present but idle, measured in
-// the same run. Heap allocations per frame are counted by replacing the global operator new.
+// the same run. Heap allocations per frame are counted by the replaced global operator new.
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/OnScreenControl.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
-#include <new>
 #include <sstream>
-
-namespace {
-size_t g_allocations = 0;
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -65,14 +45,14 @@ void RunFrames(benchmark::State& state, const char* name, World& world, PerFrame
         perFrame(i);
         world.Frame(1.0f / 60);
     }
-    const size_t before = g_allocations;
+    testing_support::CountAllocations allocations;
     int64_t frames = 0;
     for (auto _ : state) {
         perFrame(static_cast<int>(frames));
         world.Frame(1.0f / 60);
         ++frames;
     }
-    const double perFrameAllocs = frames ? double(g_allocations - before) / double(frames) : 0;
+    const double perFrameAllocs = frames ? double(allocations.count()) / double(frames) : 0;
     state.counters["allocs_per_frame"] = perFrameAllocs;
     g_allocsPerFrame[name] = perFrameAllocs;
 }

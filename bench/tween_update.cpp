@@ -1,83 +1,21 @@
 // The tween step with 10,000 running tweens: nanoseconds per tween per frame against a
 // hand-written loop that moves the same transforms the same way, and heap bytes per started
-// tween once the pool has grown (counted by the replacing operator new below). Prints the
+// tween once the pool has grown (counted by the replaced global operator new). Prints the
 // ratios and the per-tween figures at the end.
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<size_t> g_bytes{0};
-
-void Count(size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_bytes.fetch_add(n, std::memory_order_relaxed);
-}
-void* Allocate(size_t n) {
-    Count(n);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Over-aligned types (the tween pool's records) come through the aligned forms.
-void* AllocateAligned(size_t n, std::align_val_t a) {
-    Count(n);
-    void* p = nullptr;
-    if (posix_memalign(&p, std::max(sizeof(void*), static_cast<size_t>(a)), n ? n : 1) == 0)
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(size_t n) {
-    return Allocate(n);
-}
-void* operator new[](size_t n) {
-    return Allocate(n);
-}
-void* operator new(size_t n, std::align_val_t a) {
-    return AllocateAligned(n, a);
-}
-void* operator new[](size_t n, std::align_val_t a) {
-    return AllocateAligned(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -208,18 +146,16 @@ void BM_StartBurstAfterWarmUp(benchmark::State& state) {
             f.TweenStep();
         TweenSystem::Of(*f.world).KillAll();
     };
-    g_bytes = 0;
-    g_counting = true;
-    burst(); // the pool grows here
-    g_counting = false;
-    g_coldBytesPerTween = double(g_bytes.load()) / kBurst;
+    {
+        testing_support::CountAllocations cold;
+        burst(); // the pool grows here
+        g_coldBytesPerTween = double(cold.bytes()) / kBurst;
+    }
     size_t bytes = 0, started = 0;
     for (auto _ : state) {
-        g_bytes = 0;
-        g_counting = true;
+        testing_support::CountAllocations warm;
         burst();
-        g_counting = false;
-        bytes += g_bytes.load();
+        bytes += warm.bytes();
         started += kBurst;
     }
     g_warmBytesPerTween = started ? double(bytes) / double(started) : -1;

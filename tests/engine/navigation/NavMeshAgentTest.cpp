@@ -1,6 +1,7 @@
-#include "tests/engine/navigation/AllocationCounter.h"
 #include "tests/engine/navigation/NavigationFixture.h"
+#include "tests/support/AllocationCounter.h"
 
+#include <DetourAlloc.h>
 #include <DetourCrowd.h>
 #include <gmock/gmock.h>
 
@@ -465,7 +466,10 @@ TEST_F(NavigationTest, AWalkingCrowdAndItsPoolAllocateNothingPerFrame) {
     }
     Step(10);
 
-    navigation_test::CountAllocations counting;
+    // Detour allocates through its own hook, not operator new: count those too.
+    dtAllocSetCustom([](size_t size, dtAllocHint) { return testing_support::CountedMalloc(size); },
+                     testing_support::CountedFree);
+    testing_support::CountAllocations counting;
     for (int frame = 0; frame < 120; ++frame) {
         NavMeshAgent& pooled = *agents[1 + frame % 30];
         if (frame % 10 == 0) {
@@ -479,5 +483,5 @@ TEST_F(NavigationTest, AWalkingCrowdAndItsPoolAllocateNothingPerFrame) {
         if (frame % 10 == 7) pooled.transform().Translate(Vec3(0.2f, 0, 0));
         Step();
     }
-    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(counting.count(), 0u);
 }

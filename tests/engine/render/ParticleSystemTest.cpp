@@ -1,7 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/Entity.h"
 #include "engine/render/RenderRegistry.h"
-#include "tests/engine/render/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <cmath>
@@ -179,7 +179,7 @@ TEST_F(ParticleSystemTest, SimulatingAllocatesNothing) {
     ps.Simulate(0.01f); // first use may reserve
     size_t capacity = ps.bufferCapacity();
     const Particle* buffer = ps.particles().data();
-    testing_support::AllocationCounter counter;
+    testing_support::CountAllocations counter;
     size_t most = 0;
     for (int i = 0; i < 500; ++i) {
         ps.Simulate(1.0f / 60);

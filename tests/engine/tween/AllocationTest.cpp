@@ -1,70 +1,6 @@
 // Once the pool has grown, starting and running tweens allocates nothing.
 #include "tests/engine/tween/TweenFixture.h"
-
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<size_t> g_allocations{0};
-
-void Count(size_t) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void* Allocate(size_t n) {
-    Count(n);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Over-aligned types (the tween pool's records) come through the aligned forms.
-void* AllocateAligned(size_t n, std::align_val_t a) {
-    Count(n);
-    void* p = nullptr;
-    if (posix_memalign(&p, std::max(sizeof(void*), static_cast<size_t>(a)), n ? n : 1) == 0)
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(size_t n) {
-    return Allocate(n);
-}
-void* operator new[](size_t n) {
-    return Allocate(n);
-}
-void* operator new(size_t n, std::align_val_t a) {
-    return AllocateAligned(n, a);
-}
-void* operator new[](size_t n, std::align_val_t a) {
-    return AllocateAligned(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using namespace tween_tests;
@@ -124,11 +60,13 @@ TEST_F(TweenAllocation, StartingAndRunningTweensAfterWarmUpAllocatesNothing) {
     ASSERT_EQ(tweens().LiveCount(), 0u);
     const size_t capacity = tweens().Capacity();
 
-    g_allocations = 0;
-    g_counting = true;
-    Round(entities, counter);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0u);
+    size_t allocations;
+    {
+        testing_support::CountAllocations counting;
+        Round(entities, counter);
+        allocations = counting.count();
+    }
+    EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(tweens().LiveCount(), 0u);
     EXPECT_EQ(tweens().Capacity(), capacity);
     EXPECT_GT(counter.arrivals, 0);

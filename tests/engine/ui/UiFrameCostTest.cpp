@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiPointerRouter.h"
-#include "tests/engine/render/AllocationCounter.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
@@ -40,7 +40,7 @@ TEST(UiFrameCost, LayoutDrawListAndPressesAllocateNothingOnceWarm) {
     };
     work(); // the first round may grow buffers
     ASSERT_EQ(router.drawList().size(), 120u);
-    testing_support::AllocationCounter counter;
+    testing_support::CountAllocations counter;
     for (int frame = 0; frame < 200; ++frame)
         work();
     EXPECT_EQ(counter.count(), 0u);

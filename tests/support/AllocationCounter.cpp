@@ -1,0 +1,105 @@
+// The replaced global operator new of the programs that count allocations. It pairs malloc with
+// free, so a program must link this object whole (never as an archive member picked at random).
+#include "tests/support/AllocationCounter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<int> g_armed{0};
+std::atomic<std::size_t> g_count{0};
+std::atomic<std::size_t> g_bytes{0};
+
+void Count(std::size_t size) {
+    if (g_armed.load(std::memory_order_relaxed) > 0) {
+        g_count.fetch_add(1, std::memory_order_relaxed);
+        g_bytes.fetch_add(size, std::memory_order_relaxed);
+    }
+}
+
+void* Allocate(std::size_t size) {
+    if (void* p = testing_support::CountedMalloc(size)) return p;
+    throw std::bad_alloc();
+}
+
+// Over-aligned types (pooled records, Bullet's vectors) come through the aligned forms.
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    Count(size);
+    void* p = nullptr;
+    const std::size_t a = std::max(sizeof(void*), static_cast<std::size_t>(align));
+    if (posix_memalign(&p, a, size ? size : 1) == 0) return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace testing_support {
+
+CountAllocations::CountAllocations()
+    : startCount_(g_count.load(std::memory_order_relaxed)),
+      startBytes_(g_bytes.load(std::memory_order_relaxed)) {
+    g_armed.fetch_add(1, std::memory_order_relaxed);
+}
+
+CountAllocations::~CountAllocations() {
+    g_armed.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::size_t CountAllocations::count() const {
+    return g_count.load(std::memory_order_relaxed) - startCount_;
+}
+
+std::size_t CountAllocations::bytes() const {
+    return g_bytes.load(std::memory_order_relaxed) - startBytes_;
+}
+
+void* CountedMalloc(std::size_t size) noexcept {
+    Count(size);
+    return std::malloc(size ? size : 1);
+}
+
+void CountedFree(void* p) noexcept {
+    std::free(p);
+}
+
+} // namespace testing_support

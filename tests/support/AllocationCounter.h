@@ -1,0 +1,32 @@
+// Counts the heap allocations of the whole process while a CountAllocations lives: every form of
+// operator new (the program's global operator new is replaced by AllocationCounter.cpp, which
+// only the programs that count link), plus whatever a library's own allocator hook sends through
+// CountedMalloc (Bullet's btAlignedAllocSetCustom, Detour's dtAllocSetCustom).
+#pragma once
+
+#include <cstddef>
+
+namespace testing_support {
+
+class CountAllocations {
+public:
+    CountAllocations();
+    ~CountAllocations();
+    CountAllocations(const CountAllocations&) = delete;
+    CountAllocations& operator=(const CountAllocations&) = delete;
+
+    // Allocations (and bytes asked for) since this counter was made; counters may nest.
+    std::size_t count() const;
+    std::size_t bytes() const;
+
+private:
+    std::size_t startCount_;
+    std::size_t startBytes_;
+};
+
+// malloc and free for a library's allocator hook; counted like operator new. Returns null when
+// out of memory, as those hooks expect.
+void* CountedMalloc(std::size_t size) noexcept;
+void CountedFree(void* p) noexcept;
+
+} // namespace testing_support
