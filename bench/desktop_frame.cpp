@@ -4,9 +4,7 @@
 // arena with obstacles, under the game's camera, a light and a small HUD. The baseline is the
 // same world with the renderer switched off, measured in the same run; the frame is split
 // into update, physics, navigation and render, and the ratio of the two frames is printed.
-//
-// Needs the desktop front end linked (engine_desktop); without it this program only says so.
-#if __has_include(<SDL.h>)
+// Built only with the desktop front end.
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Entity.h"
@@ -195,15 +193,3 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
-
-#else
-
-#include <cstdio>
-
-int main() {
-    std::puts("bench_desktop_frame: built without the desktop front end (engine_desktop is not "
-              "linked to this program), so there is no window to render into; nothing measured.");
-    return 0;
-}
-
-#endif
