@@ -21,6 +21,8 @@
 #include "ui/buttons/MyButton.h"
 #include "ui/windows/VictoryWindow.h"
 
+#include "bench/support/TimeCollector.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -139,14 +141,8 @@ void BM_WindowShowHide(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowShowHide)->Unit(benchmark::kMicrosecond);
 
-class Collector : public benchmark::ConsoleReporter {
+class Collector : public bench_support::TimeCollector {
 public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Ratio(const char* name, const char* base) {
         if (!ns.count(name) || !ns.count(base) || ns[base] <= 0) return;
         std::printf("%-28s %8.2fx %s\n", name, ns[name] / ns[base], base);

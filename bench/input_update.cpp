@@ -10,6 +10,8 @@
 #include "engine/input/OnScreenControl.h"
 #include "tests/support/AllocationCounter.h"
 
+#include "bench/support/TimeCollector.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
@@ -100,15 +102,7 @@ void BM_OnScreenTriggerTaps(benchmark::State& state) {
 }
 BENCHMARK(BM_OnScreenTriggerTaps);
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+using Collector = bench_support::TimeCollector;
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/core/Log.h"
 
+#include "bench/support/TimeCollector.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -75,15 +77,9 @@ void BM_PrefsSetIntAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSetIntAndSave);
 
-class Collector : public benchmark::ConsoleReporter {
+class Collector : public bench_support::TimeCollector {
 public:
-    Collector() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
+    Collector() : TimeCollector(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "engine/tween/Tweens.h"
 #include "tests/support/AllocationCounter.h"
 
+#include "bench/support/TimeCollector.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -164,15 +166,7 @@ void BM_StartBurstAfterWarmUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartBurstAfterWarmUp)->Unit(benchmark::kMicrosecond);
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+using Collector = bench_support::TimeCollector;
 
 } // namespace
 
