@@ -7,14 +7,9 @@
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/sdk/RecordingAdConnector.h"
-#include "engine/sdk/RecordingAnalyticsKit.h"
-#include "engine/sdk/RecordingHaptics.h"
-#include "engine/sdk/SdkBackends.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/LevelContainer.h"
-#include "tests/support/HeadlessWorld.h"
+#include "tests/support/GameWorldTest.h"
 
 #include <initializer_list>
 #include <string>
@@ -22,21 +17,8 @@
 
 namespace flow_test {
 
-class GameTest : public testing_support::HeadlessTest {
+class GameTest : public testing_support::GameWorldTest {
 protected:
-    GameTest() : prefs_(engine::Prefs::Install(world(), engine::Prefs::InMemory())) {}
-
-    engine::Prefs& prefs() { return prefs_; }
-    engine::sdk::SdkBackends& backends() { return engine::sdk::SdkBackends::Of(world()); }
-    engine::sdk::RecordingAnalyticsKit& kit() {
-        return backends().AnalyticsAs<engine::sdk::RecordingAnalyticsKit>();
-    }
-    engine::sdk::RecordingHaptics& haptics() {
-        return backends().HapticsAs<engine::sdk::RecordingHaptics>();
-    }
-    engine::sdk::RecordingAdConnector& connector() {
-        return backends().AdsAs<engine::sdk::RecordingAdConnector>();
-    }
     engine::InputSystem& input() { return world().System<engine::InputSystem>(); }
 
     // Loads folders of the game's assets/ in one go each ("input", "channels", ...).
@@ -94,9 +76,6 @@ protected:
             if (l.text.rfind(prefix, 0) == 0) out.push_back(l.text);
         return out;
     }
-
-private:
-    engine::Prefs& prefs_;
 };
 
 } // namespace flow_test

@@ -2,34 +2,15 @@
 // facade tests.
 #pragma once
 
-#include "engine/prefs/Prefs.h"
-#include "engine/sdk/RecordingAdConnector.h"
-#include "engine/sdk/RecordingAnalyticsKit.h"
-#include "engine/sdk/RecordingHaptics.h"
-#include "engine/sdk/SdkBackends.h"
-#include "tests/support/HeadlessWorld.h"
+#include "tests/support/GameWorldTest.h"
 
 #include <string>
 #include <vector>
 
 namespace services_test {
 
-class ServicesTest : public testing_support::HeadlessTest {
+class ServicesTest : public testing_support::GameWorldTest {
 protected:
-    ServicesTest() : prefs_(engine::Prefs::Install(world(), engine::Prefs::InMemory())) {}
-
-    engine::Prefs& prefs() { return prefs_; }
-    engine::sdk::SdkBackends& backends() { return engine::sdk::SdkBackends::Of(world()); }
-    engine::sdk::RecordingAnalyticsKit& kit() {
-        return backends().AnalyticsAs<engine::sdk::RecordingAnalyticsKit>();
-    }
-    engine::sdk::RecordingHaptics& haptics() {
-        return backends().HapticsAs<engine::sdk::RecordingHaptics>();
-    }
-    engine::sdk::RecordingAdConnector& connector() {
-        return backends().AdsAs<engine::sdk::RecordingAdConnector>();
-    }
-
     template <class T>
     T& AddOn(const std::string& entityName) {
         return world().CreateEntity(entityName).AddComponent<T>();
@@ -43,9 +24,6 @@ protected:
                 out.push_back(l.text);
         return out;
     }
-
-private:
-    engine::Prefs& prefs_;
 };
 
 } // namespace services_test
