@@ -5,7 +5,7 @@
 #include "enemies/EnemySpawnPoint.h"
 #include "enemies/IEnemyWave.h"
 #include "engine/tween/Tweens.h"
-#include "framework/GlobalEvent.h"
+#include "heroes/SuperHeroMerger.h"
 #include "services/MyAnalyticsManager.h"
 #include "ui/input/Input_SO.h"
 
@@ -85,12 +85,12 @@ void MainMechanichsTutorial::TapToShootComplete(const engine::CallbackContext& c
 
 void MainMechanichsTutorial::TapToShootAtHero() {
     Open(*step2Holder, 1);
-    superHeroMerger->AddListener<&Self::TapToShootAtHeroComplete>(this);
+    superHeroMerger->OnMerge.AddListener<&Self::TapToShootAtHeroComplete>(this);
     Analytics::Tutorial(kShootAtHero);
 }
 
 void MainMechanichsTutorial::TapToShootAtHeroComplete() {
-    superHeroMerger->RemoveListener<&Self::TapToShootAtHeroComplete>(this);
+    superHeroMerger->OnMerge.RemoveListener<&Self::TapToShootAtHeroComplete>(this);
     Close(*step2Holder, &Self::OnStepComplete);
 }
 

@@ -23,8 +23,10 @@ class EnemyPooling_SO;
 }
 namespace My::Scriptables::Event {
 class AnEnemyDieEvent;
-class GlobalEvent;
-} // namespace My::Scriptables::Event
+}
+namespace My::Scriptables::Managers {
+class SuperHeroMerger;
+}
 namespace My::Characters::Enemy {
 class Enemy;
 }
@@ -82,8 +84,7 @@ private:
     engine::Ref<engine::Text> tapToShoot;
     engine::Ref<Scriptables::Input_SO> inputs;
     engine::Ref<engine::Entity> step2Holder;
-    // The announcement raised after every merge of heroes.
-    engine::Ref<Scriptables::Event::GlobalEvent> superHeroMerger;
+    engine::Ref<Scriptables::Managers::SuperHeroMerger> superHeroMerger;
     engine::Ref<engine::Entity> step3Holder;
     engine::Ref<Gameplay::Waves::EnemySpawnPoint> enemySpawnPoint;
     engine::Ref<Scriptables::Event::AnEnemyDieEvent> enemyDieEvent;
