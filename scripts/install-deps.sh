@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Herogate builds and runs with. Idempotent: asks apt only for
 # what is missing, and refreshes the package lists only when something must be installed.
+# Usage: scripts/install-deps.sh [fuzz]   (fuzz: also clang and its fuzzer runtime)
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,12 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libglm-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+for group in "$@"; do
+  case "$group" in
+    fuzz) packages+=(clang-14 libclang-rt-14-dev libclang-common-14-dev) ;;
+    *) echo "install-deps: unknown group \"$group\" (known: fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
