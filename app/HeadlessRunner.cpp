@@ -2,10 +2,14 @@
 
 #include "app/AutoplayRunner.h"
 #include "app/DataFolder.h"
-#include "engine/core/AssetDatabase.h"
+#include "app/GameBoot.h"
+#include "app/ReplayRunner.h"
+#include "app/RunRecorder.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Screen.h"
 #include "engine/sdk/AdConnectorSetting.h"
 #include "engine/sdk/SdkBackends.h"
 
@@ -47,10 +51,45 @@ private:
     std::string path_;
 };
 
+ReplayFile RecordingStart(engine::World& world, const Options& options,
+                          const engine::Prefs& prefs) {
+    ReplayFile start;
+    start.seed = options.seed;
+    start.ads = options.ads;
+    start.autoplayLevels = options.autoplay ? options.levels : 0;
+    start.screenWidth = engine::Screen::width();
+    start.screenHeight = engine::Screen::height();
+    start.screenDpi = engine::Screen::dpi();
+    start.frameDelta = kHeadlessFrame;
+    start.prefs = SnapshotPrefs(prefs, GameStoredKeys(world));
+    return start;
+}
+
+// A replay plays on a store in memory set up from the file: no stored data is read or written.
+int ReplayHeadless(const Options& options, std::FILE* out) {
+    ReplayFile replay;
+    try {
+        replay = LoadReplayFile(options.replay);
+    } catch (const ReplayFileError& e) {
+        std::fprintf(stderr, "herogate: cannot replay %s\n", e.what());
+        return 2;
+    }
+    engine::World world(engine::WorldOptions{replay.seed});
+    PrepareReplayWorld(world, replay);
+    if (!LoadGame(world, AssetsFolder(options.assetsDir)) || !LoadBootScene(world)) return 1;
+    try {
+        return ReplayLevels(world, replay, options.replay, out);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "herogate: replay stopped: %s\n", e.what());
+        return 1;
+    }
+}
+
 } // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, std::FILE* out) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    if (!options.replay.empty()) return ReplayHeadless(options, out);
     std::unique_ptr<ScratchFolder> scratch;
     std::string data = options.dataDir;
     if (data.empty() && options.autoplay) {
@@ -63,52 +102,52 @@ int RunHeadless(const Options& options) {
     }
     if (data.empty()) data = DefaultDataFolder();
     engine::World world(engine::WorldOptions{options.seed});
-    engine::Prefs::Install(world, engine::Prefs::OpenFolder(data));
+    engine::Prefs& prefs = engine::Prefs::Install(world, engine::Prefs::OpenFolder(data));
     engine::sdk::StandardSdkOptions sdk;
     sdk.dataFolder = data;
     sdk.ads =
         engine::sdk::ParseAdConnectorKind(options.ads).value_or(engine::sdk::AdConnectorKind::None);
     engine::sdk::SdkBackends::InstallStandard(world, sdk);
-    std::string assets = options.assetsDir.empty() ? HEROGATE_ASSETS_DIR : options.assetsDir;
-    try {
-        world.assets().LoadFolder(assets);
-    } catch (const engine::LoadError& e) {
-        std::fprintf(stderr, "herogate: cannot load the game's assets: %s\n", e.what());
-        return 1;
-    }
-    if (world.assets().sceneCount() == 0) {
-        std::fprintf(stderr, "herogate: %s holds no scenes to play\n", assets.c_str());
-        return 1;
-    }
-    try {
-        world.LoadSceneNow(0);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "herogate: cannot load the boot scene: %s\n", e.what());
-        return 1;
-    }
-    const float dt = 1.0f / 60.0f;
+    if (!LoadGame(world, AssetsFolder(options.assetsDir))) return 1;
+    std::unique_ptr<RunRecorder> recorder;
+    if (!options.record.empty())
+        recorder = std::make_unique<RunRecorder>(world, RecordingStart(world, options, prefs));
+    if (!LoadBootScene(world)) return 1;
+    int code = 0;
     if (options.autoplay) {
         // The loader opens the game scene, whose first level then starts.
-        world.Frame(dt);
-        world.Frame(dt);
+        for (int i = 0; i < kBootFrames; ++i)
+            RunFrame(world, kHeadlessFrame, recorder.get());
         try {
-            return PlayLevels(world, options, stdout);
+            code = PlayLevels(world, options, out, recorder.get());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "herogate: autoplay stopped: %s\n", e.what());
+            code = 1;
+        }
+    } else {
+        const auto start = std::chrono::steady_clock::now();
+        uint64_t frames = 0;
+        while (world.time().unscaledTime < options.seconds) {
+            RunFrame(world, kHeadlessFrame, recorder.get());
+            ++frames;
+        }
+        double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(out, "headless: %llu frames, %.1f simulated s in %.3f wall s (scene \"%s\")\n",
+                     static_cast<unsigned long long>(frames), world.time().unscaledTime, wall,
+                     world.activeScene().name().c_str());
+        std::fprintf(out, "hash: %s\n",
+                     engine::FormatStateHash(engine::HashWorldState(world)).c_str());
+    }
+    if (recorder) {
+        try {
+            recorder->Save(options.record);
+        } catch (const ReplayFileError& e) {
+            std::fprintf(stderr, "herogate: cannot save the recording: %s\n", e.what());
             return 1;
         }
     }
-    const auto start = std::chrono::steady_clock::now();
-    uint64_t frames = 0;
-    while (world.time().unscaledTime < options.seconds) {
-        world.Frame(dt);
-        ++frames;
-    }
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("headless: %llu frames, %.1f simulated s in %.3f wall s (scene \"%s\")\n",
-                static_cast<unsigned long long>(frames), world.time().unscaledTime, wall,
-                world.activeScene().name().c_str());
-    return 0;
+    return code;
 }
 
 } // namespace app

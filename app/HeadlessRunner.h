@@ -3,8 +3,11 @@
 
 #include "app/Options.h"
 
+#include <cstdio>
+
 namespace app {
 
-int RunHeadless(const Options& options);
+// The bot's levels (--autoplay), a replay (--replay) or a timed run; the lines go to `out`.
+int RunHeadless(const Options& options, std::FILE* out = stdout);
 
 } // namespace app

@@ -24,8 +24,17 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshot, "Render one frame to this PNG file and exit");
     cli.add_option("--at", o.at, "Game seconds before the screenshot")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--record", o.record, "Record the run's input to this replay file");
+    cli.add_option("--replay", o.replay, "Play a replay file back (with --headless: no window)")
+        ->excludes("--autoplay")
+        ->excludes("--record");
+    auto* validate = cli.add_option("--validate-assets", o.validateDir,
+                                    "Check every asset, template and scene of a folder "
+                                    "(default: the shipped assets) and exit")
+                         ->expected(0, 1);
     try {
         cli.parse(argc, argv);
+        o.validateAssets = validate->count() > 0;
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {

@@ -20,6 +20,10 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     double at = 5;
+    std::string record; // write the run's inputs to this replay file
+    std::string replay; // play this replay file back
+    bool validateAssets = false;
+    std::string validateDir; // the folder --validate-assets checks; empty = the shipped one
 };
 
 // Parses argv. Returns -1 to go on, or the exit code (0 after --help, 2 on a bad flag).

@@ -9,6 +9,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/TypeRegistry.h"
 
 class CostomLevelManager;
@@ -41,6 +42,10 @@ public:
     float health() const override { return health_; }
     bool isAlive() const override { return isAlive_; }
     void TakeDamage(float damage) override;
+    void HashState(engine::StateHasher& hasher) const override {
+        hasher.AddFloat(health_);
+        hasher.AddBool(isAlive_);
+    }
     void SetDefault();
     // Shakes a part of the gate, always from the first position it was shaken at.
     void Shake(engine::Entity& obj);

@@ -9,6 +9,7 @@
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace My::Characters::Enemy {
@@ -34,6 +35,10 @@ public:
     float health() const override { return health_; }
     bool isAlive() const override { return isAlive_; }
     void TakeDamage(float damage) override;
+    void HashState(engine::StateHasher& hasher) const override {
+        hasher.AddFloat(health_);
+        hasher.AddBool(isAlive_);
+    }
 
 protected:
     void SetHealth(float value) override { health_ = value; }

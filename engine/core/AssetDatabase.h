@@ -32,6 +32,10 @@ public:
 
     // Loads every file below `folder`. Throws LoadError.
     void LoadFolder(const std::string& folder);
+    // Loads like LoadFolder but goes on past each problem, adding it to `problems`; when any
+    // was found the database is left as it was. A file that cannot be used is left out, so
+    // what refers to it reports too.
+    void CheckFolder(const std::string& folder, std::vector<LoadError>& problems);
     // Loads named JSON texts as one batch (tests): name → text. Scenes are not allowed here.
     void LoadTexts(const std::vector<std::pair<std::string, std::string>>& files);
     void LoadText(const std::string& name, const std::string& text) { LoadTexts({{name, text}}); }
@@ -73,7 +77,8 @@ public:
 
 private:
     struct Staged;
-    void Commit(Staged& staged);
+    void Commit(Staged& staged, std::vector<LoadError>* problems = nullptr);
+    void StageFolder(const std::string& folder, Staged& staged, std::vector<LoadError>* problems);
     void AddAsset(const std::string& name, std::unique_ptr<Asset> asset, const std::string& file);
 
     World& world_;

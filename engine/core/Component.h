@@ -17,6 +17,7 @@ class Transform;
 class World;
 class Collider;   // engine/physics
 struct Collision; // engine/physics
+class StateHasher;
 
 class Component : public Object {
 public:
@@ -58,6 +59,10 @@ public:
     // Contact steps, raised by the physics bridge during the physics step.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+
+    // Adds what this component holds beyond its entity's position to a state digest (see
+    // StateHash.h); called only while it is active and enabled.
+    virtual void HashState(StateHasher& hasher) const { (void)hasher; }
 
 private:
     friend class Entity;

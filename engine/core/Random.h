@@ -1,6 +1,7 @@
 // Seedable uniform random numbers (xoshiro128**). Same seed, same sequence, on every machine.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -16,6 +17,8 @@ public:
     float Range(float min, float max);
     // [0, 1]
     float Value();
+    // The generator's words, for state digests.
+    std::array<uint32_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
 private:
     uint32_t s_[4];

@@ -73,6 +73,11 @@ void World::Frame(float realDelta) {
         mark = now;
     };
     timings_ = FrameTimings{};
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
 
     if (realDelta < 0) realDelta = 0;
     TimeState& t = time_;

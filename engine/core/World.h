@@ -28,6 +28,7 @@
 namespace engine {
 
 class AssetDatabase;
+class StateHasher;
 
 // A part of the engine that plugs into the frame (physics, navigation, tweens, input...).
 class WorldSystem {
@@ -41,6 +42,8 @@ public:
     virtual void OnEndOfFrame() {}
     virtual void OnSceneUnloading(Scene& scene) { (void)scene; }
     virtual void OnSceneLoaded(Scene& scene) { (void)scene; }
+    // Adds the system's own state to a digest (see StateHash.h).
+    virtual void HashState(StateHasher& hasher) const { (void)hasher; }
 };
 
 struct WorldOptions {
@@ -124,6 +127,15 @@ public:
         return ref;
     }
 
+    // True from the start to the end of Frame(): what is queued meanwhile comes from the game
+    // itself, not from outside.
+    bool inFrame() const { return inFrame_; }
+    // Each system's part of a state digest, in creation order.
+    void HashSystems(StateHasher& hasher) const {
+        for (const auto& entry : systems_)
+            entry.second->HashState(hasher);
+    }
+
     // Counters, for tests and benchmarks.
     size_t pendingDestroyCount() const {
         return destroyEntities_.size() + destroyComponents_.size();
@@ -173,6 +185,7 @@ private:
     uint64_t componentOrder_ = 0;
     double fixedAccumulator_ = 0;
     int pendingScene_ = -1;
+    bool inFrame_ = false;
     FrameTimings timings_;
 };
 

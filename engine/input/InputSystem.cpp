@@ -129,7 +129,46 @@ void InputSystem::RebuildMotionList() {
 // ---- queueing -----------------------------------------------------------------------------
 
 void InputSystem::Push(const Queued& e) {
+    // A record's kind is the queued event's kind.
+    static_assert(
+        static_cast<int>(Queued::Kind::Value) == static_cast<int>(InputEventRecord::Kind::Value) &&
+        static_cast<int>(Queued::Kind::Touch) == static_cast<int>(InputEventRecord::Kind::Touch));
     queue_.push_back(e);
+    if (recorder_ && !world_.inFrame()) {
+        InputEventRecord r;
+        r.kind = static_cast<InputEventRecord::Kind>(e.kind);
+        if (e.control) r.control = e.control->path();
+        r.value = e.value;
+        r.pointer = e.pointer;
+        r.button = e.button;
+        r.phase = e.phase;
+        r.touchId = e.touchId;
+        recorder_(r);
+    }
+}
+
+void InputSystem::Inject(const InputEventRecord& r) {
+    const Vec2 at(r.value.x, r.value.y);
+    auto check = [](bool ok, const char* what) {
+        if (!ok) throw ArgumentOutOfRangeError(std::string("Recorded input has a bad ") + what);
+    };
+    switch (r.kind) {
+    case InputEventRecord::Kind::Value:
+        return QueueValue(RequireControl(r.control), r.value);
+    case InputEventRecord::Kind::Touch:
+        check(r.phase <= TouchPhase::Cancelled, "touch phase");
+        return QueueTouch(r.touchId, r.phase, at);
+    case InputEventRecord::Kind::PointerMove:
+    case InputEventRecord::Kind::PointerDown:
+    case InputEventRecord::Kind::PointerUp:
+        check(r.pointer <= PointerKind::Touch, "pointer kind");
+        check(r.button <= MouseButton::Middle, "mouse button");
+        if (r.kind == InputEventRecord::Kind::PointerMove) return QueuePointerMove(at, r.pointer);
+        if (r.kind == InputEventRecord::Kind::PointerDown)
+            return QueuePointerDown(at, r.pointer, r.button);
+        return QueuePointerUp(at, r.pointer, r.button);
+    }
+    check(false, "event kind");
 }
 
 void InputSystem::QueueValue(InputControl& control, const Vec4& value) {

@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/InputEventRecord.h"
 
 #include <functional>
 #include <memory>
@@ -101,6 +102,15 @@ public:
     void QueueTouch(int touchId, TouchPhase phase, Vec2 position);
     size_t queuedEventCount() const { return queue_.size(); }
 
+    // Recording: the recorder sees every event queued from outside a frame (the front end, a
+    // bot, a test), in order; events the game queues itself during a frame are left out, since
+    // a replay makes them again. An empty function stops recording.
+    using InputRecorder = std::function<void(const InputEventRecord&)>;
+    void SetRecorder(InputRecorder recorder) { recorder_ = std::move(recorder); }
+    // Queues a recorded event again. Throws ArgumentOutOfRangeError when its control is not
+    // there or its fields are out of range.
+    void Inject(const InputEventRecord& event);
+
     // The pointer device used last and its position (the touch's on a touchscreen).
     InputDevice* currentPointer() const { return FindDevice(currentPointer_); }
     Vec2 pointerPosition() const;
@@ -169,6 +179,7 @@ private:
     std::vector<InputActionMap*> maps_;
     std::vector<Ref<OnScreenControl>> onScreen_;
     std::vector<Blocker> blockers_;
+    InputRecorder recorder_;
     std::vector<int> touchSlots_; // touch id per slot, -1 when free
     int primaryTouchSlot_ = -1;
     int nextDeviceId_ = 1;
