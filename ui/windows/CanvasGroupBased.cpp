@@ -44,10 +44,14 @@ void CanvasGroupBased::Enable(bool value, float delay, float duration) {
 
 void CanvasGroupBased::ShowHideStep(bool value, float duration) {
     isShown_ = value;
+    // The latest step owns the opacity: a fade still running from an earlier show or hide would
+    // otherwise carry the window to the opposite state (hidden at start-up, then shown at once,
+    // the hide's late fade-out left the shown window invisible).
+    fade_.Kill();
     if (duration > 0) {
         if (value) {
-            engine::Tweens::To(Opacity(*canvasGroup), 1, duration)
-                .OnComplete(engine::TweenCallback([this] { PopIn(); }, this));
+            fade_ = engine::Tweens::To(Opacity(*canvasGroup), 1, duration)
+                        .OnComplete(engine::TweenCallback([this] { PopIn(); }, this));
         } else {
             engine::Tweens::Scale(saveProgress->transform(), 0, kPopDuration);
             engine::Tweens::Scale(noThanks->transform(), 0, kPopDuration)
@@ -66,7 +70,10 @@ void CanvasGroupBased::PopIn() {
 }
 
 void CanvasGroupBased::FadeOut(float duration) {
-    engine::Tweens::To(Opacity(*canvasGroup), 0, duration);
+    // Shown again while `noThanks` shrank: the fade-out is no longer wanted.
+    if (isShown_) return;
+    fade_.Kill();
+    fade_ = engine::Tweens::To(Opacity(*canvasGroup), 0, duration);
 }
 
 void CanvasGroupBased::EnableInteractable(bool enabled, float duration) {

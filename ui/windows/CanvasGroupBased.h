@@ -6,7 +6,8 @@
 // that long (game time) as the window's one pending routine; a hide never waits. Showing fades
 // the opacity in, then pops the two pop-in elements to full size; hiding shrinks them first and
 // fades out once `noThanks` has shrunk. Interactivity follows after `duration`, as the pending
-// routine, so a delayed show is cancelled by a later hide with a positive duration.
+// routine, so a delayed show is cancelled by a later hide with a positive duration. Each step
+// takes over the opacity from the fade of an earlier one.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace UI {
@@ -72,6 +74,8 @@ private:
     engine::WaitForSeconds fadeInDurationWPS{0};
     engine::WaitForSeconds fadeOutDurationWPS{0};
     engine::RoutineHandle _pendingRoutine;
+    // The opacity fade of the latest show/hide step, if one runs.
+    engine::Tween fade_;
     bool isShown_ = false;
 };
 
