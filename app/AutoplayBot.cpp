@@ -14,6 +14,7 @@
 #include "heroes/SimpleGunRotateBehaviour.h"
 #include "heroes/SimpleShootBehaviour.h"
 #include "ui/buttons/MyButton.h"
+#include "ui/tutorial/MainMechanichsTutorial.h"
 #include "ui/windows/GameWindow.h"
 #include "ui/windows/LosingWindow.h"
 #include "ui/windows/VictoryWindow.h"
@@ -136,7 +137,18 @@ void AutoplayBot::Play() {
     if (!shooter_) shooter_ = world_.FindObjectOfType<SimpleShootBehaviour>();
     if (!turner_) turner_ = world_.FindObjectOfType<SimpleGunRotateBehaviour>();
     if (!shooter_ || !turner_ || !shooter_->CanShoot) return;
-    if (std::optional<engine::Vec3> target = DensestGroup()) Aim(*target);
+    if (std::optional<engine::Vec3> target = DensestGroup()) {
+        Aim(*target);
+        return;
+    }
+    // The first lessons ask for shots at an empty field: fire along the line the gun holds, so
+    // that the next hero runs into the last one and they merge.
+    if (!tutorial_) tutorial_ = world_.FindObjectOfType<My::Tutorial::MainMechanichsTutorial>();
+    if (tutorial_ && (tutorial_->openLesson() == 0 || tutorial_->openLesson() == 1))
+        Aim(shooter_->transform().position() +
+            shooter_->transform().rotation() *
+                glm::angleAxis(glm::radians(turner_->yRotation()), engine::Vec3(0, 1, 0)) *
+                engine::Vec3(0, 0, 10));
 }
 
 std::optional<engine::Vec3> AutoplayBot::DensestGroup() const {

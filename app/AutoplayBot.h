@@ -24,6 +24,9 @@ class SimpleShootBehaviour;
 namespace My::Gameplay::Gun::Bevaviour::Rotate {
 class SimpleGunRotateBehaviour;
 }
+namespace My::Tutorial {
+class MainMechanichsTutorial;
+}
 
 namespace app {
 
@@ -54,6 +57,7 @@ private:
     engine::Ref<SceneUI> ui_;
     engine::Ref<My::Gameplay::Gun::Bevaviour::Shoot::SimpleShootBehaviour> shooter_;
     engine::Ref<My::Gameplay::Gun::Bevaviour::Rotate::SimpleGunRotateBehaviour> turner_;
+    engine::Ref<My::Tutorial::MainMechanichsTutorial> tutorial_;
     Gesture gesture_ = Gesture::None;
     engine::Vec2 touch_{0, 0};
     float yawBefore_ = 0;

@@ -30,6 +30,8 @@ TEST_F(ScenarioTest, EnemiesSpawnAndWalkToTheGate) {
 }
 
 TEST_F(ScenarioTest, KillingEveryEnemyThatComesWinsTheLevel) {
+    // A player who has seen the tutorial: its wave brings one more enemy instead of the lessons.
+    engine::Prefs::Current().SetString("Tutorial", "Tutorial");
     Boot();
     int won = 0, lost = 0;
     levels().OnLevelCompleted.Add([&] { ++won; });
