@@ -2,6 +2,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
@@ -105,6 +106,7 @@ void SwapRemove(std::vector<Ref<T>>& list, int& index, int T::*member) {
 } // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    InstallBulletAllocator();
     filter_ = std::make_unique<PairFilter>();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());

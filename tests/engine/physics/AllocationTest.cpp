@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,45 @@ TEST_F(PhysicsTest, SteadyStateStepsAllocateNothing) {
     EXPECT_GT(joining, 0u);
     EXPECT_GE(zone.GetComponent<ContactProbe>()->triggers.size(), 8u)
         << "the sweeper kept entering";
+}
+
+// Pooled objects leave the simulation when switched off and join again when switched on, as
+// shots and enemies do all level long; once each has been in once, that costs no allocation.
+TEST_F(PhysicsTest, ObjectsSwitchedOffAndOnAgainAllocateNothing) {
+    btAlignedAllocSetCustom(testing_support::CountedMalloc, testing_support::CountedFree);
+    Ground();
+    Entity& target = Box("Target", Vec3(0, 1, 0), Vec3(1), 0);
+    target.AddComponent<ContactProbe>().triggers.reserve(16384);
+    std::vector<Entity*> shots;
+    for (int i = 0; i < 40; ++i) {
+        Entity& shot = Ball("Shot" + std::to_string(i), Vec3(float(i % 8) - 4, 1, 3));
+        Body(shot).SetIsKinematic(true);
+        shot.GetComponent<Collider>()->SetIsTrigger(true);
+        shots.push_back(&shot);
+    }
+    // Every step some shots go back to their pool and others come out on the target.
+    auto cycle = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            for (size_t k = 0; k < shots.size(); ++k) {
+                Entity& shot = *shots[k];
+                const bool out = (i + int(k)) % 3 != 0;
+                if (shot.activeSelf() != out) shot.SetActive(out);
+                if (out) shot.transform().SetPosition(Vec3(float(k % 8) * 0.1f, 1, (i + k) % 2));
+            }
+            Steps(1);
+        }
+    };
+    cycle(60);
+    size_t allocations;
+    {
+        CountAllocations counter;
+        cycle(120);
+        allocations = counter.count();
+    }
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(target.GetComponent<ContactProbe>()->triggers.size(), 40u)
+        << "the shots kept hitting";
 }
 
 } // namespace
