@@ -147,9 +147,16 @@ void FieldCodec<Color>::Load(Color& out, const nlohmann::json& j, LoadContext& c
 void FieldCodec<TemplateRef>::Load(TemplateRef& out, const nlohmann::json& j, LoadContext& ctx) {
     out = TemplateRef();
     if (j.is_null()) return;
-    if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != '$')
-        ctx.Fail("expected a template reference \"$name\", got " +
-                 (j.is_string() ? "\"" + j.get<std::string>() + "\"" : JsonKind(j)));
+    if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != '$') {
+        std::string got = JsonKind(j);
+        if (j.is_string()) {
+            // Appended piece by piece: "\"" + s trips a false -Wrestrict in GCC 12 at -O3.
+            got.assign(1, '"');
+            got += j.get<std::string>();
+            got += '"';
+        }
+        ctx.Fail("expected a template reference \"$name\", got " + got);
+    }
     std::string name = j.get<std::string>().substr(1);
     const Template* t = ctx.FindTemplate(name);
     if (!t) ctx.Fail("no template named \"" + name + "\"");
