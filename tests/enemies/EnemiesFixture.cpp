@@ -112,6 +112,7 @@ void LoadEnemyAssetsInto(engine::AssetDatabase& db) {
         }
     };
     add(assets / "containers", "");
+    add(assets / "materials", "");
     add(assets / "pools", "Enemy");
     add(assets / "templates" / "enemies", "");
     add(assets / "templates" / "bullets", "Enemy");

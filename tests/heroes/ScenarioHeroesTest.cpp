@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "flow/Level.h"
 #include "heroes/ActiveHerosContainer_SO.h"
+#include "heroes/AllHeroes_SO.h"
 #include "heroes/GunClaimActiveHeroes.h"
 #include "heroes/SimpleGunRotateBehaviour.h"
 #include "heroes/SimpleShootBehaviour.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 using namespace engine;
@@ -99,7 +101,7 @@ protected:
         world().assets().LoadFolder((assets / "input").string());
         // Pools, containers and templates name each other: one batch.
         std::vector<std::pair<std::string, std::string>> batch;
-        for (const char* folder : {"containers", "pools", "templates"})
+        for (const char* folder : {"containers", "materials", "pools", "templates"})
             for (const auto& entry : fs::recursive_directory_iterator(assets / folder))
                 if (entry.path().extension() == ".json")
                     batch.emplace_back(entry.path().stem().string(), Read(entry.path()));
@@ -206,11 +208,21 @@ TEST_F(Scenario, DragFireMergeBeatTheWaveWinClaimAndRelaunchAtTheNextStart) {
     ASSERT_FALSE(kinds.empty());
     Live().Claim(nullptr);
     int claimed = 0;
-    for (const char* pool : {"RookieHeroes", "VeteranHeroes", "TitanHeroes"}) {
-        int expected = kinds[pool];
-        if (std::string(pool) == "VeteranHeroes" && expected >= 2) --expected;
-        EXPECT_EQ(Pool(pool).ClaimedCount(), expected) << pool;
-        claimed += Pool(pool).ClaimedCount();
+    // Every kind of the shipped chain, the one named as `Groot` kept one short.
+    const std::string groot =
+        nlohmann::json::parse(
+            Read(fs::path(HEROGATE_ASSETS_DIR) / "containers/heroes/ActiveHeroes.json"))["Groot"]
+            .get<std::string>()
+            .substr(1);
+    const auto& chain =
+        world().assets().Get<My::Scriptables::AllHeroes_SO>("AllHeroes").allHeroes;
+    ASSERT_GE(chain.size(), 5u);
+    for (const auto& kind : chain) {
+        SuperHeroPooling_SO& pool = *kind;
+        int expected = kinds[pool.name()];
+        if (pool.name() == groot && expected >= 2) --expected;
+        EXPECT_EQ(pool.ClaimedCount(), expected) << pool.name();
+        claimed += pool.ClaimedCount();
     }
 
     // The next level: the old heroes go with their level, the claimed ones come back from the
