@@ -41,7 +41,9 @@ void Enemy::OnCreate() {
 
 void Enemy::OnUpdate() {
     if (IsPaused()) {
-        Stop();
+        // An enemy without an agent (a decoy, a template still being authored) has nothing to
+        // hold still; stopping it would fail on every frame of the pause.
+        if (agent) Stop();
         return;
     }
     if (IEnemyState* state = enemyState.Get()) state->Do();

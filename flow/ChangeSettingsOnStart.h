@@ -1,6 +1,7 @@
-// Applies one theme's light and camera placement every time it is enabled: the camera is the
-// first one on this entity or on an active entity below it. Every matching entry is applied in
-// order, so the last entry of a theme wins; a theme without entries moves nothing.
+// Applies one theme's light and camera placement every time it is enabled. The camera is the
+// first enabled one on this entity or on an active entity below it; a themed entity inside a
+// level has none of its own, so it falls back to the scene's main camera. Every matching entry
+// is applied in order, so the last entry of a theme wins; a theme without entries moves nothing.
 #pragma once
 
 #include "engine/core/Component.h"

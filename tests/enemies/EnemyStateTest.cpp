@@ -225,6 +225,21 @@ TEST_F(EnemyStateTest, PausedEnemiesDoNotShoot) {
     EXPECT_GE(shots, 1);
 }
 
+TEST_F(EnemyStateTest, APauseHoldsAnEnemyWithoutAnAgentQuietly) {
+    SpawnArena();
+    EnemyPooling_SO& pool = VariantPool("Decoy", [](nlohmann::json& j) {
+        auto& components = j["components"];
+        for (auto it = components.begin(); it != components.end();)
+            it = (*it)["type"] == "NavMeshAgent" ? components.erase(it) : it + 1;
+    });
+    Enemy& e = pool.PutOff(Vec3(0, 0, 5), engine::Quat(1, 0, 0, 0));
+    ASSERT_FALSE(e.agent);
+    UI::LosingWindow::FakeLost = true;
+    Run(1.0);
+    EXPECT_THAT(Errors(), testing::IsEmpty());
+    EXPECT_LT(glm::distance(e.transform().position(), Vec3(0, 0, 5)), 0.05f);
+}
+
 // ---- targets ------------------------------------------------------------------------------------
 
 TEST_F(EnemyStateTest, EnemyWithoutTargetTakesTheFirstOneInTheScene) {

@@ -73,6 +73,32 @@ TEST_F(PresentationTest, WithoutACameraBelowItAppliesNothing) {
                 testing::ElementsAre(testing::HasSubstr("finds no camera")));
 }
 
+TEST_F(PresentationTest, AThemeInsideALevelMovesTheMainCamera) {
+    engine::Entity& light = Light();
+    headless.Spawn("Fireworks", R"({ "name": "Fireworks", "components": [ { "type": "Canvas",
+        "id": "c" }, { "type": "FireWorks", "canvas": "#c" } ] })");
+    auto main = headless.Spawn("Main", R"({ "name": "Main", "position": [0, 1, 0], "components": [
+        { "type": "Camera" }, { "type": "MainCamera" } ] })");
+    // A level's themed entity: no camera of its own, or only one that is switched off.
+    int n = 0;
+    for (const char* rig :
+         {R"({ "name": "Level", "components": [
+            { "type": "ChangeSettingsOnStart", "levelName": "City" } ] })",
+          R"({ "name": "Level", "components": [ { "type": "Camera", "enabled": false },
+            { "type": "ChangeSettingsOnStart", "levelName": "City" } ] })"}) {
+        SCOPED_TRACE(rig);
+        main->transform().SetPosition(Vec3(0, 1, 0));
+        light.transform().SetPosition(Vec3(9, 9, 9));
+        auto level = headless.Spawn("Level" + std::to_string(++n), rig);
+        EXPECT_EQ(level->GetComponent<ChangeSettingsOnStart>()->cam.Get(), main.Get());
+        EXPECT_EQ(main->transform().position(), Vec3(0, 7, -7));
+        EXPECT_NEAR(main->transform().eulerAngles().x, 45, 1e-3);
+        EXPECT_EQ(light.transform().position(), Vec3(2, 0, 0));
+        world().DestroyImmediate(*level);
+    }
+    EXPECT_THAT(log().Texts(engine::LogLevel::Error), testing::IsEmpty());
+}
+
 TEST_F(PresentationTest, TheMainCameraHandsItselfToTheFireworksCanvas) {
     headless.Spawn("Fw", R"({ "name": "Fw", "components": [ { "type": "Canvas", "id": "c",
         "renderMode": "ScreenSpaceCamera" }, { "type": "FireWorks", "canvas": "#c" } ] })");

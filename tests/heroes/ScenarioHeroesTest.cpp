@@ -209,13 +209,11 @@ TEST_F(Scenario, DragFireMergeBeatTheWaveWinClaimAndRelaunchAtTheNextStart) {
     Live().Claim(nullptr);
     int claimed = 0;
     // Every kind of the shipped chain, the one named as `Groot` kept one short.
-    const std::string groot =
-        nlohmann::json::parse(
-            Read(fs::path(HEROGATE_ASSETS_DIR) / "containers/heroes/ActiveHeroes.json"))["Groot"]
-            .get<std::string>()
-            .substr(1);
-    const auto& chain =
-        world().assets().Get<My::Scriptables::AllHeroes_SO>("AllHeroes").allHeroes;
+    const std::string groot = nlohmann::json::parse(Read(
+        fs::path(HEROGATE_ASSETS_DIR) / "containers/heroes/ActiveHeroes.json"))["Groot"]
+                                  .get<std::string>()
+                                  .substr(1);
+    const auto& chain = world().assets().Get<My::Scriptables::AllHeroes_SO>("AllHeroes").allHeroes;
     ASSERT_GE(chain.size(), 5u);
     for (const auto& kind : chain) {
         SuperHeroPooling_SO& pool = *kind;
