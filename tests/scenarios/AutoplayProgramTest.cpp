@@ -3,17 +3,23 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // The program of the same build.
-fs::path Program() { return fs::path(HEROGATE_BIN); }
+fs::path Program() {
+    return fs::path(HEROGATE_BIN);
+}
 
 struct ProgramRun {
     int code = -1;
@@ -61,6 +67,31 @@ TEST_F(AutoplayProgram, TheSameSeedPlaysTheSameLevelsAndTheFirstIsWon) {
     EXPECT_THAT(a.out, testing::ContainsRegex("level 2: index 1, "));
     EXPECT_THAT(a.out, testing::HasSubstr("autoplay: 2 levels, "));
     EXPECT_THAT(a.out, testing::HasSubstr(", seed 3\n"));
+}
+
+TEST_F(AutoplayProgram, TwelveLevelsRunThroughTheWholeListAndStartItOver) {
+    const ProgramRun run = Play("--levels 12 --seed 1", Scratch("a"));
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::vector<int> indices;
+    const std::regex line(
+        R"(level (\d+): index (\d+), theme (School|Asgard|City), (won|lost|timeout))");
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_EQ(std::stoi((*it)[1]), static_cast<int>(indices.size()) + 1);
+        indices.push_back(std::stoi((*it)[2]));
+    }
+    ASSERT_EQ(indices.size(), 12u) << run.out;
+    // The first pass plays the list in order (a lost level is played again); once its last
+    // level is done the list starts over.
+    const int last = *std::max_element(indices.begin(), indices.end());
+    EXPECT_GE(last, 5) << run.out;
+    size_t i = 1;
+    for (; i < indices.size() && indices[i - 1] != last; ++i)
+        EXPECT_TRUE(indices[i] == indices[i - 1] || indices[i] == indices[i - 1] + 1) << run.out;
+    EXPECT_TRUE(std::any_of(indices.begin() + static_cast<long>(i), indices.end(),
+                            [&](int index) { return index != last; }))
+        << "the list never started over: " << run.out;
+    EXPECT_THAT(run.out, testing::HasSubstr("autoplay: 12 levels, "));
 }
 
 TEST_F(AutoplayProgram, AStoredProgressIsWhereTheBotStarts) {
