@@ -16,6 +16,16 @@ size_t ObjectTable::LiveCount() {
     return g_live;
 }
 
+void ObjectTable::RestartNumbering() {
+    if (g_live != 0) return;
+    auto& t = slots();
+    g_firstFree = 0;
+    for (size_t s = t.size(); s-- > 1;) {
+        t[s].nextFree = g_firstFree;
+        g_firstFree = static_cast<uint32_t>(s);
+    }
+}
+
 uint32_t ObjectTable::Acquire(Object* object) {
     auto& t = slots();
     ++g_live;

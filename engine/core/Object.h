@@ -25,6 +25,10 @@ public:
         return Alive(slot, generation) ? table_.slots[slot].object : nullptr;
     }
     static size_t LiveCount();
+    // When no object is alive, hands the free slots out again lowest first, as in a fresh
+    // program: slot numbers order some walks (contact pairs), so a new world numbers its objects
+    // the same whatever ran before it in the process.
+    static void RestartNumbering();
 
 private:
     friend class Object;

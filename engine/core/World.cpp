@@ -19,6 +19,7 @@ World* g_current = nullptr;
 World::World(WorldOptions options) : previous_(g_current), random_(options.seed), routines_(time_) {
     g_current = this;
     StaticResets::RunAll();
+    ObjectTable::RestartNumbering();
     assets_ = std::make_unique<AssetDatabase>(*this);
     active_ = std::make_unique<Scene>(*this, "Untitled", -1);
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
