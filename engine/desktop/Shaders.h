@@ -90,12 +90,19 @@ in vec4 vColor;
 in float vText;
 uniform sampler2D uTexture;
 out vec4 fragColor;
+// The rim ends about two pixels of the 48-pixel bake outside the glyph's edge (field value 0.5).
+const float kRimEdge = 0.33;
+const float kRimAlpha = 0.6;
 void main() {
     if (vText > 0.5) {
         float d = texture(uTexture, vUv).r;
         float w = max(fwidth(d) * 0.75, 1.0 / 255.0);
-        float a = smoothstep(0.5 - w, 0.5 + w, d);
-        fragColor = vec4(vColor.rgb, vColor.a * a);
+        float fill = smoothstep(0.5 - w, 0.5 + w, d);
+        // A soft dark rim keeps light text readable over a light ground or a bright button.
+        float rim = smoothstep(kRimEdge - w, kRimEdge + w, d) * kRimAlpha * (1.0 - fill);
+        float a = fill + rim;
+        vec3 rgb = a > 0.0 ? vColor.rgb * (fill / a) : vColor.rgb;
+        fragColor = vec4(rgb, vColor.a * a);
     } else {
         fragColor = vColor * texture(uTexture, vUv);
     }

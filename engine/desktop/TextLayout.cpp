@@ -26,6 +26,19 @@ bool IsSpace(char c) {
 
 } // namespace
 
+float TextLayout::FitFactor(FontAtlas& font, float scale, const Rect& box) const {
+    float widest = 0;
+    for (const Line& l : lines_)
+        widest = std::max(widest, l.width);
+    const int n = static_cast<int>(lines_.size());
+    const float height = (font.ascent() - font.descent()) * scale +
+                         static_cast<float>(std::max(n - 1, 0)) * font.lineHeight() * scale;
+    float fit = 1;
+    if (box.width > 0 && widest > box.width) fit = std::min(fit, box.width / widest);
+    if (box.height > 0 && height > box.height) fit = std::min(fit, box.height / height);
+    return std::max(fit, kMinFit);
+}
+
 TextLayout::TextLayout() {
     lines_.reserve(16);
     quads_.reserve(256);
@@ -87,8 +100,14 @@ const std::vector<GlyphQuad>& TextLayout::Build(FontAtlas& font, std::string_vie
     quads_.clear();
     block_ = TextBlock{};
     if (fontSize <= 0 || text.empty()) return quads_;
-    const float scale = fontSize / FontAtlas::kBasePixels;
+    float scale = fontSize / FontAtlas::kBasePixels;
     BreakLines(font, text, scale, box.width);
+    // A label keeps inside its box: a word wider than the box, or a block taller than it,
+    // shrinks the text (to kMinFit of its size at most) instead of spilling over its neighbours.
+    if (float fit = FitFactor(font, scale, box); fit < 1) {
+        scale *= fit;
+        BreakLines(font, text, scale, box.width);
+    }
 
     const int a = static_cast<int>(alignment);
     const int column = a % 3; // left, centre, right

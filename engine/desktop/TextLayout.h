@@ -1,7 +1,8 @@
 // TextLayout: places a label's glyphs inside its rectangle: lines break at '\n' and, when a
 // word would cross the right edge, before that word (a word wider than the box stays on its
 // own line); lines are aligned left, centred or right, and the block top, middle or bottom.
-// Text taller than the box overflows it. Works in the element's own space (y up), in the same
+// Text wider or taller than its box is drawn smaller so that it fits (down to kMinFit of its
+// size; beyond that it overflows). Works in the element's own space (y up), in the same
 // units as the font size, so the caller maps the quads to the screen.
 #pragma once
 
@@ -29,6 +30,9 @@ struct TextBlock {
 
 class TextLayout {
 public:
+    // The smallest share of its size that a label is shrunk to when it does not fit its box.
+    static constexpr float kMinFit = 0.5f;
+
     TextLayout();
     // Lays out `text` and returns the quads (valid until the next call).
     const std::vector<GlyphQuad>& Build(FontAtlas& font, std::string_view text, float fontSize,
@@ -44,6 +48,8 @@ private:
         float width = 0;
     };
     void BreakLines(FontAtlas& font, std::string_view text, float scale, float maxWidth);
+    // What the size must be multiplied by for the broken lines to fit the box (at most 1).
+    float FitFactor(FontAtlas& font, float scale, const Rect& box) const;
 
     std::vector<Line> lines_;
     std::vector<GlyphQuad> quads_;

@@ -16,6 +16,7 @@ using engine::Rect;
 using engine::Text;
 using engine::desktop::FontAtlas;
 using engine::desktop::GlyphQuad;
+using engine::desktop::TextBlock;
 using engine::desktop::TextLayout;
 
 FontAtlas& Font() {
@@ -165,6 +166,45 @@ TEST(TextLayout, NewlinesBreakAndAnOverlongWordStaysWhole) {
     layout.Build(Font(), "a\n\nb", 30, {0, 0, 1000, 500}, A::UpperLeft);
     EXPECT_EQ(layout.block().lines, 3);
 }
+
+// A label that does not fit its box is drawn smaller, down to half its size; one that fits keeps
+// its size.
+struct FitCase {
+    const char* name;
+    const char* text;
+    float boxWidth, boxHeight; // in multiples of the text's natural one-line width and height
+    float expectedShare;       // of the natural size
+};
+
+class Fit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(Fit, ShrinksALabelIntoItsBox) {
+    const FitCase& c = GetParam();
+    const float size = 56;
+    TextLayout layout;
+    layout.Build(Font(), c.text, size, {0, 0, 1e6f, 1e6f}, A::MiddleCenter);
+    const TextBlock natural = layout.block();
+    const Rect box{0, 0, natural.width * c.boxWidth, natural.height * c.boxHeight};
+    Ink ink = InkOf(layout.Build(Font(), c.text, size, box, A::MiddleCenter));
+    const TextBlock& got = layout.block();
+    EXPECT_NEAR(got.height / natural.height, c.expectedShare, 0.02f);
+    if (c.expectedShare > TextLayout::kMinFit) {
+        EXPECT_LE(got.width, box.width + 0.5f);
+        EXPECT_LE(got.height, box.height + 0.5f);
+        const float margin = FontAtlas::kPadding * size / FontAtlas::kBasePixels + 1;
+        EXPECT_GE(ink.minX, box.x - margin);
+        EXPECT_LE(ink.maxX, box.x + box.width + margin);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Fit,
+    ::testing::Values(FitCase{"Fits", "SETTINGS", 1.2f, 1.2f, 1},
+                      FitCase{"TooWide", "SETTINGS", 0.7f, 3, 0.7f},
+                      FitCase{"TooLow", "RESTART", 3, 0.8f, 0.8f},
+                      FitCase{"BothTheTighterWins", "RESTART", 0.9f, 0.6f, 0.6f},
+                      FitCase{"NoSmallerThanHalf", "SETTINGS", 0.2f, 3, TextLayout::kMinFit}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextLayout, SizeScalesTheInkAndNothingComesOfEmptyText) {
     TextLayout layout;

@@ -142,6 +142,24 @@ TEST_F(UiRender, ALabelDrawsItsTextInsideItsRectangleOnly) {
     EXPECT_EQ(renderer->lastStats().ui.texts, 1);
 }
 
+TEST_F(UiRender, LightTextOnALightGroundKeepsADarkRim) {
+    Panel(R"({ "type": "Image", "color": "#FFFFFF" })");
+    Panel(R"({ "type": "Text", "text": "HERO", "fontSize": 200, "alignment": "MiddleCenter",
+               "color": "#FFFFFF" })");
+    Pixels p = Render();
+    int rim = 0, white = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Rgb c = PixelAt(p, x, y);
+            if (c.r < 128) ++rim;
+            if (c.r > 250) ++white;
+        }
+    // Letters of about 24 px: their outlines run to well over a hundred darkened pixels, and
+    // their insides and the ground stay white.
+    EXPECT_GT(rim, 100);
+    EXPECT_GT(white, kWidth * kHeight / 2);
+}
+
 TEST_F(UiRender, TextAlignmentMovesTheInk) {
     auto label = headless.Spawn("Left", R"({ "name": "Left", "components": [
         { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
