@@ -31,9 +31,11 @@ std::string ReadFile(const fs::path& p) {
 json Parse(const std::string& text, const std::string& file) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Parse errors, and numbers out of range ("1e999"), which the parser reports apart.
         std::string what = e.what();
         size_t cut = what.find("parse error");
+        if (cut == std::string::npos && (cut = what.find("] ")) != std::string::npos) cut += 2;
         throw LoadError(file, "",
                         "invalid JSON: " + (cut == std::string::npos ? what : what.substr(cut)));
     }

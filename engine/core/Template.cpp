@@ -160,6 +160,7 @@ private:
         {
             auto scope = ctx_.At("template");
             FieldCodec<TemplateRef>::Load(ref, node["template"], ctx_);
+            if (!ref) ctx_.Fail("expected a template reference \"$name\", got null");
         }
         const Template& nested = ref.get();
         if (nested.isScene()) ctx_.Fail("a scene cannot be nested in a template");

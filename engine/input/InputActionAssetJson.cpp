@@ -177,9 +177,11 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Parse errors, and numbers out of range ("1e999"), which the parser reports apart.
         std::string what = e.what();
         size_t cut = what.find("parse error");
+        if (cut == std::string::npos && (cut = what.find("] ")) != std::string::npos) cut += 2;
         r.Fail("", "invalid JSON: " + (cut == std::string::npos ? what : what.substr(cut)));
     }
     r.Object(root, "");

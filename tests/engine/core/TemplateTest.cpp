@@ -159,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     Core, BrokenTemplates,
     testing::Values(
         BrokenCase{"bad json", R"({ "name": )", "", "invalid JSON"},
+        BrokenCase{"number out of range", R"({ "position": [1e309, 0, 0] })", "",
+                   "invalid JSON: number overflow parsing '1e309'"},
         BrokenCase{"unknown type", R"({ "components": [ { "type": "Nope" } ] })",
                    "/components/0/type", "unknown component type \"Nope\""},
         BrokenCase{"unknown field", R"({ "components": [ { "type": "Holder", "wavez": [] } ] })",
@@ -192,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
             "/components/0/onFire/0", "no bindable method \"Nope\""},
         BrokenCase{"self nesting", R"({ "children": [ { "template": "$Bad" } ] })", "/children/0",
                    "contains itself"},
+        BrokenCase{"null nested template", R"({ "children": [ { "template": null } ] })",
+                   "/children/0/template", "expected a template reference \"$name\", got null"},
         BrokenCase{"unknown asset type", R"({ "type": "Nope" })", "/type",
                    "unknown shared asset type"}),
     [](const auto& info) {

@@ -182,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BrokenInputActions,
     testing::Values(
         BrokenCase{"{ \"maps\": [ ", "", "invalid JSON"},
+        BrokenCase{R"({ "maps": [ { "name": 7e702 } ] })", "",
+                   "invalid JSON: number overflow parsing '7e702'"},
         BrokenCase{"[]", "", "expected an object, got an array"},
         BrokenCase{"{}", "", "missing \"maps\""},
         BrokenCase{R"({ "maps": {} })", "/maps", "expected an array"},
