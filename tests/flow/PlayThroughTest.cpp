@@ -65,9 +65,14 @@ TEST_F(GameSceneTest, WinContinueThenLoseGiveUpAndRestart) {
                             AnalyticsEvent::Progression(ProgressionStatus::Fail, "Level2", 0),
                             AnalyticsEvent::Design("Levels:Duration:2", 6),
                             AnalyticsEvent::Progression(ProgressionStatus::Start, "Level 2")));
-    EXPECT_THAT(haptics().calls(),
-                ElementsAre(HapticCall::Vibration(30),
-                            HapticCall::Haptic(HapticType::Failure, kDirect),
+    // Between the win and the loss the coins of the win's reward land, each with a light buzz.
+    const std::vector<HapticCall>& calls = haptics().calls();
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls.front(), HapticCall::Vibration(30));
+    for (size_t i = 1; i + 2 < calls.size(); ++i)
+        EXPECT_EQ(calls[i], HapticCall::Haptic(HapticType::LightImpact, kDirect)) << i;
+    EXPECT_THAT(std::vector<HapticCall>(calls.end() - 2, calls.end()),
+                ElementsAre(HapticCall::Haptic(HapticType::Failure, kDirect),
                             HapticCall::Haptic(HapticType::LightImpact, kDirect)));
     EXPECT_THAT(connector().requests(),
                 ElementsAre(AdShowRequest{AdShowRequest::Kind::Interstitial, "Next Level"}));
