@@ -114,14 +114,16 @@ void AutoplayBot::Update() {
     if (!ui_) return;
 
     if (UI::LosingWindow::FakeLost) {
-        // The gate fell: one seeded decision per fall, once the window takes touches.
-        if (!fallDecided_ && Interactable(ui_->LosingWindow())) {
-            fallDecided_ = true;
-            TapWhenShown(Draw() % 2 == 0 ? "Get Help Button" : "Give Up Button");
+        // The gate fell: one seeded decision per fall, once the window takes touches. The
+        // window's buttons pop in after it fades in, so a tap may land before they have their
+        // size: tap the chosen one again until the window answers.
+        if (Interactable(ui_->LosingWindow())) {
+            if (!fallChoice_) fallChoice_ = Draw() % 2 == 0 ? "Get Help Button" : "Give Up Button";
+            TapWhenShown(fallChoice_);
         }
         return;
     }
-    fallDecided_ = false;
+    fallChoice_ = nullptr;
     if (Interactable(ui_->VictoryWindow())) {
         if (!TapWhenShown("Claim Button")) Tap(ui_->VictoryWindow().ContinueButton());
         return;

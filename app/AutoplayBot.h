@@ -64,7 +64,8 @@ private:
     float dragPixels_ = 0;
     // Screen pixels per degree of turn; learnt from every drag that turned the gun.
     float pixelsPerDegree_ = 5.0f;
-    bool fallDecided_ = false;
+    // The button chosen for the open second chance, drawn once per fall.
+    const char* fallChoice_ = nullptr;
     double waitUntil_ = 0;
     int shots_ = 0;
 };

@@ -209,3 +209,26 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+namespace {
+
+// The losing window's buttons pop in only after the window has faded in and taken touches, so
+// the first tap the bot makes can land on a button that has no size yet. The bot must keep
+// tapping its choice until the second chance closes, or the level sits paused until it times out.
+TEST_F(AuthoredLevels, TheBotAnswersASecondChanceWhoseButtonsAreStillPoppingIn) {
+    Boot();
+    levels().LoadLevel(LevelCount() - 1);
+    Step(2, kFrame);
+    ASSERT_TRUE(StepUntil([&] { return UI::LosingWindow::FakeLost; }, kLevelCap))
+        << "the gate still stands at " << Gate().health();
+    app::AutoplayBot bot(world(), 1);
+    const double end = Now() + 5.0;
+    while (Now() < end && UI::LosingWindow::FakeLost) {
+        bot.Update();
+        Step(1, kFrame);
+    }
+    EXPECT_FALSE(UI::LosingWindow::FakeLost) << "the second chance is still open";
+    EXPECT_THAT(Errors(), testing::IsEmpty());
+}
+
+} // namespace
