@@ -116,6 +116,15 @@ void LoadEnemyAssetsInto(engine::AssetDatabase& db) {
     add(assets / "pools", "Enemy");
     add(assets / "templates" / "enemies", "");
     add(assets / "templates" / "bullets", "Enemy");
+    // The behaviour tests count damage against a grunt of 100 health, whatever the shipped
+    // balance gives it.
+    for (auto& [name, text] : batch) {
+        if (name != "Grunt") continue;
+        nlohmann::json j = nlohmann::json::parse(text);
+        for (auto& c : j["components"])
+            if (c["type"] == "SimpleEnemyHealth") c["maxHealth"] = 100;
+        text = j.dump();
+    }
     db.LoadTexts(batch);
 }
 
