@@ -3,6 +3,8 @@
 
 #include "app/DesktopSession.h"
 
+#include "app/GameBoot.h"
+
 #include "devtools/DevPanel.h"
 #include "enemies/OffScreenMarker.h"
 #include "engine/core/AssetDatabase.h"
@@ -145,13 +147,7 @@ bool DesktopSession::Start(const Options& options, const SessionSettings& settin
         std::fprintf(stderr, "herogate: cannot start the renderer: %s\n", e.what());
         return false;
     }
-    try {
-        world.LoadSceneNow(0);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "herogate: cannot load the boot scene: %s\n", e.what());
-        return false;
-    }
-    return true;
+    return LoadBootScene(world);
 }
 
 } // namespace app

@@ -281,7 +281,10 @@ std::string Serialize(const ReplayFile& f) {
     for (const ReplayCheck& c : f.checks)
         o << "check " << c.frame << ' ' << Hex16(c.hash) << '\n';
     o << "hash " << Hex16(f.finalHash) << '\n';
-    std::string body = o.str();
+    return Seal(o.str());
+}
+
+std::string Seal(std::string body) {
     body += "end " + Hex16(Fnv1a(body)) + "\n";
     return body;
 }

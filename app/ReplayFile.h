@@ -73,6 +73,8 @@ struct ReplayFile {
 // Reads a file's bytes; throws ReplayFileError naming `fileName`, the line and the problem.
 ReplayFile Parse(std::string_view bytes, const std::string& fileName);
 std::string Serialize(const ReplayFile& replay);
+// Closes a body of whole lines with the "end" line carrying its digest.
+std::string Seal(std::string body);
 
 // From and to disk; I/O problems are ReplayFileErrors too.
 ReplayFile LoadReplayFile(const std::string& path);

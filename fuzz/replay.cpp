@@ -12,13 +12,6 @@
 
 namespace {
 
-uint64_t Fnv1a(std::string_view bytes) {
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (unsigned char c : bytes)
-        h = (h ^ c) * 0x100000001B3ull;
-    return h;
-}
-
 // The input without its closing "end" line (when it has one), closed with the right digest.
 std::string Resealed(std::string_view bytes) {
     if (!bytes.empty() && bytes.back() == '\n') {
@@ -27,9 +20,7 @@ std::string Resealed(std::string_view bytes) {
     }
     std::string body(bytes);
     if (!body.empty() && body.back() != '\n') body += '\n';
-    char digest[17];
-    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(Fnv1a(body)));
-    return body + "end " + digest + "\n";
+    return app::Seal(std::move(body));
 }
 
 void ReadAndRoundTrip(std::string_view bytes) {
