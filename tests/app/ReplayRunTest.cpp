@@ -151,9 +151,8 @@ TEST_F(GameRuns, AReplayThatGoesAnotherWayIsCaughtAtItsFirstCheck) {
     ASSERT_EQ(InProcess(rec).code, 0);
     app::ReplayFile f = app::LoadReplayFile(file.string());
     ASSERT_GT(f.inputs.size(), 4u);
-    // The bot's drags, turned the other way.
-    for (auto& in : f.inputs)
-        in.event.value.x = 1080.0f - in.event.value.x;
+    // The bot's first half of touches never happened: fewer heroes leave the gun.
+    f.inputs.erase(f.inputs.begin(), f.inputs.begin() + static_cast<long>(f.inputs.size() / 2));
     app::SaveReplayFile(f, file.string());
     const Outcome r = Program("--headless --replay " + file.string());
     EXPECT_EQ(r.code, 1) << r.out;
