@@ -41,12 +41,48 @@ void Enemy::OnCreate() {
 
 void Enemy::OnUpdate() {
     if (IsPaused()) {
-        // An enemy without an agent (a decoy, a template still being authored) has nothing to
-        // hold still; stopping it would fail on every frame of the pause.
+        // An enemy without an agent (a decoy, a template still being authored) has no walk to
+        // stop, but its body still has to hold still.
         if (agent) Stop();
+        HoldBody();
         return;
     }
+    ReleaseBody();
     if (IEnemyState* state = enemyState.Get()) state->Do();
+}
+
+void Enemy::OnFixedUpdate() {
+    // The pause can begin between frames: the steps before this frame's update already hold.
+    if (IsPaused())
+        HoldBody();
+    else
+        ReleaseBody();
+}
+
+void Enemy::OnDisable() {
+    // Back to its pool mid-pause: it must come out free.
+    ReleaseBody();
+}
+
+void Enemy::HoldBody() {
+    if (held_) return;
+    engine::Rigidbody* body = rigidbodyComponent.Get();
+    // A stopped agent no longer places the entity, so a free body would go on with whatever it
+    // had (a knock-back, a fall) for as long as the pause lasts. A kinematic one stays put and
+    // heroes still bounce off it.
+    if (!body || body->isKinematic()) return;
+    body->SetIsKinematic(true);
+    held_ = true;
+}
+
+void Enemy::ReleaseBody() {
+    if (!held_) return;
+    held_ = false;
+    engine::Rigidbody* body = rigidbodyComponent.Get();
+    if (!body) return;
+    body->SetIsKinematic(false);
+    body->SetVelocity(engine::Vec3(0));
+    body->SetAngularVelocity(engine::Vec3(0));
 }
 
 void Enemy::ChangeState(IEnemyState* state) {

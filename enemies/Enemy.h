@@ -62,10 +62,16 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    void OnFixedUpdate() override;
+    void OnDisable() override;
 
 private:
+    // While paused the body is made kinematic, and freed again, still, when the pause ends.
+    void HoldBody();
+    void ReleaseBody();
     friend class Scriptables::Pooling::EnemyPooling_SO;
     engine::Ref<Scriptables::Pooling::EnemyPooling_SO> homePool_;
+    bool held_ = false;
 };
 
 } // namespace My::Characters::Enemy

@@ -65,7 +65,7 @@ EnemyPooling_SO::Enemy& EnemyPooling_SO::PutOff(const engine::Vec3& pos, const e
 }
 
 void EnemyPooling_SO::PutIn(Enemy& sentEnemy) {
-    sentEnemy.agent->SetEnabled(false);
+    if (sentEnemy.agent) sentEnemy.agent->SetEnabled(false);
     sentEnemy.ChangeState(nullptr);
     sentEnemy.entity().SetActive(false);
     activeEnemiesContainer->Remove(sentEnemy);
