@@ -1,5 +1,6 @@
 // The game flow under load, in the real game scene with its test levels:
-//  - a frame of the first level running (its waves on the field), against a frame of an empty
+//  - a frame of the second level running (the first of ordinary waves, its enemies on the
+//    field; the first level waits on the tutorial's lessons), against a frame of an empty
 //    world (ns ratio), and the heap bytes one such frame allocates once the level has settled
 //    (the goal is none);
 //  - a whole level cycle (win, continue without an advertisement, the next level starts),
@@ -17,6 +18,7 @@
 #include "flow/LevelContainer.h"
 #include "flow/LevelManager.h"
 #include "flow/SceneUI.h"
+#include "framework/Statistics.h"
 #include "tests/support/AllocationCounter.h"
 #include "ui/buttons/MyButton.h"
 #include "ui/windows/VictoryWindow.h"
@@ -36,8 +38,9 @@ constexpr float kDt = 1.0f / 60.0f;
 
 struct Game {
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
-    Game() {
+    explicit Game(int levelNumber = 0) {
         engine::Prefs::Install(*world, engine::Prefs::InMemory());
+        Statistics::SetCurrentLevelNumber(levelNumber);
         world->assets().LoadFolder(HEROGATE_ASSETS_DIR);
         world->LoadSceneNow(1);
         Frames(2);
@@ -63,7 +66,7 @@ BENCHMARK(BM_BaselineEmptyFrame);
 double g_bytesPerFrame = -1;
 
 void BM_RunningLevelFrame(benchmark::State& state) {
-    Game g;
+    Game g(1);
     g.Frames(600); // banners and fades have run their course
     size_t frames = 0;
     testing_support::CountAllocations allocations;

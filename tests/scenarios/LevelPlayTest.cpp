@@ -1,8 +1,12 @@
-// The authored levels played headless: enemies come in waves and walk on the baked ground to
-// the gate; killing them wins the level, letting them batter the gate loses it.
+// An authored level of ordinary waves played headless: enemies come in waves and walk on the
+// baked ground to the gate; killing them wins the level, letting them batter the gate loses it.
+// The first level is the tutorial's; the second is the first of ordinary waves.
 #include "tests/scenarios/ScenarioFixture.h"
 
+#include "enemies/EnemyWaveCondition_Quantity_Random.h"
+#include "enemies/EnemyWavesManager.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "framework/Statistics.h"
 
 #include <gmock/gmock.h>
 
@@ -10,10 +14,30 @@ using namespace scenarios;
 
 namespace {
 
-TEST_F(ScenarioTest, EnemiesSpawnAndWalkToTheGate) {
-    Boot();
-    ASSERT_TRUE(levels().CurrentLevel());
-    EXPECT_EQ(LevelRoot().name(), "Level 1");
+class WavesLevelTest : public ScenarioTest {
+protected:
+    void BootTheSecondLevel() {
+        Statistics::SetCurrentLevelNumber(1);
+        Boot();
+        ASSERT_TRUE(levels().CurrentLevel());
+        ASSERT_EQ(LevelRoot().name(), "Level 2");
+    }
+    // Deaths the level's random waves must count before they complete; a sequential wave
+    // completes on its clock, so its enemies may still stand at the win.
+    int CountedDeaths() {
+        int n = 0;
+        auto* waves = LevelRoot().GetComponentInChildren<My::Gameplay::Waves::EnemyWavesManager>();
+        for (const auto& w : waves->enemyWaves)
+            if (dynamic_cast<const My::Gameplay::Waves::EnemyWaveCondition_Quantity_Random*>(
+                    w.Get()))
+                n += w->enemiesCount;
+        return n;
+    }
+};
+
+TEST_F(WavesLevelTest, EnemiesSpawnAndWalkToTheGate) {
+    BootTheSecondLevel();
+    if (HasFatalFailure()) return;
     auto* surface = LevelRoot().GetComponent<engine::NavMeshSurface>();
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(surface->baked()) << surface->Describe();
@@ -29,10 +53,12 @@ TEST_F(ScenarioTest, EnemiesSpawnAndWalkToTheGate) {
     EXPECT_THAT(Errors(), testing::IsEmpty());
 }
 
-TEST_F(ScenarioTest, KillingEveryEnemyThatComesWinsTheLevel) {
-    // A player who has seen the tutorial: its wave brings one more enemy instead of the lessons.
-    engine::Prefs::Current().SetString("Tutorial", "Tutorial");
-    Boot();
+TEST_F(WavesLevelTest, KillingEveryEnemyThatComesWinsTheLevel) {
+    BootTheSecondLevel();
+    if (HasFatalFailure()) return;
+    const float full = Gate().health();
+    const int counted = CountedDeaths();
+    ASSERT_GT(counted, 0);
     int won = 0, lost = 0;
     levels().OnLevelCompleted.Add([&] { ++won; });
     levels().OnLevelNotPassed.Add([&] { ++lost; });
@@ -49,13 +75,15 @@ TEST_F(ScenarioTest, KillingEveryEnemyThatComesWinsTheLevel) {
         180);
     ASSERT_TRUE(done) << kills << " kills, gate at " << Gate().health();
     EXPECT_EQ(lost, 0);
-    EXPECT_GE(kills, 11) << "every wave's enemies had to die";
-    EXPECT_EQ(Gate().health(), 300.0f) << "nobody reached the gate";
+    EXPECT_GE(kills, counted) << "every random wave's enemies had to die";
+    EXPECT_EQ(Gate().health(), full) << "nobody reached the gate";
     EXPECT_THAT(Errors(), testing::IsEmpty());
 }
 
-TEST_F(ScenarioTest, LettingTheGateFallOpensTheSecondChanceAndGivingUpLoses) {
-    Boot();
+TEST_F(WavesLevelTest, LettingTheGateFallOpensTheSecondChanceAndGivingUpLoses) {
+    BootTheSecondLevel();
+    if (HasFatalFailure()) return;
+    const float full = Gate().health();
     int won = 0, lost = 0;
     levels().OnLevelCompleted.Add([&] { ++won; });
     levels().OnLevelNotPassed.Add([&] { ++lost; });
@@ -67,8 +95,8 @@ TEST_F(ScenarioTest, LettingTheGateFallOpensTheSecondChanceAndGivingUpLoses) {
         },
         180))
         << "the gate still stands at " << Gate().health();
-    EXPECT_LT(lowest, 300.0f);
-    EXPECT_EQ(Gate().health(), 300.0f) << "the second chance restores the gate";
+    EXPECT_LT(lowest, full);
+    EXPECT_EQ(Gate().health(), full) << "the second chance restores the gate";
 
     // The field pauses: nobody walks while the window waits.
     std::vector<std::pair<Enemy*, engine::Vec3>> before;

@@ -1,7 +1,8 @@
 // The first level from the real assets folder, played through the player's inputs where the
-// lessons ask for them: the waves, then the tutorial's three lessons, the win, the bonus dial,
-// the coins flying to the counter and the balance stored by continue. A later launch on the
-// same stored preferences finds the tutorial done.
+// lessons ask for them: the tutorial's three lessons open the game, the last one wins the level,
+// then the bonus dial, the coins flying to the counter and the balance stored by continue. A
+// later launch on the same stored preferences finds the tutorial done: one enemy, whose death
+// wins the level.
 #include "enemies/ActiveEnemiesContainer_SO.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyHealthBase.h"
@@ -72,6 +73,8 @@ protected:
     // first), optionally at `levelIndex`, and lets the boot scene open the game.
     void Launch(int levelIndex = -1) {
         run_.reset(); // closing a store writes it out
+        wins_ = 0; // each launch counts its own wins and merges
+        merges_ = 0;
         run_ = std::make_unique<testing_support::HeadlessWorld>();
         engine::Prefs::Install(W(), engine::Prefs::OpenFolder(dir_.string()));
         if (levelIndex >= 0) Statistics::SetCurrentLevelNumber(levelIndex);
@@ -138,16 +141,6 @@ protected:
                 out.push_back(enemy);
         return out;
     }
-    // The waves before the tutorial, beaten by knocking out every enemy that comes close.
-    bool BeatTheWavesUntil(const std::function<bool()>& done, double seconds) {
-        return StepUntil(
-            [&] {
-                for (Enemy* e : LiveEnemies())
-                    if (e->transform().position().z < 9) e->health->TakeDamage(1000);
-                return done();
-            },
-            seconds);
-    }
 
     // A press and release in the arena, clear of the buttons: the gun fires the loaded hero.
     void TapTheArena() {
@@ -176,11 +169,12 @@ protected:
         return v.IsShown() && v.canvasGroupRef().interactable;
     }
 
-    // Waves, then the three lessons through the player's inputs, up to the victory window.
+    // The three lessons through the player's inputs, up to the victory window.
     void PlayTheFirstLevelThroughTheTutorial() {
         ASSERT_EQ(LevelRoot().name(), "Level 1");
-        ASSERT_TRUE(BeatTheWavesUntil([&] { return Tutorial().openLesson() >= 0; }, 150))
-            << "the tutorial never opened";
+        ASSERT_TRUE(StepUntil([&] { return Tutorial().openLesson() >= 0; }, 5))
+            << "the tutorial did not open with the level's first wave";
+        EXPECT_THAT(LiveEnemies(), IsEmpty()) << "the lessons come before any enemy";
 
         // Lesson 1: its overlay asks for a shot, and the next release of the fire control is one.
         EXPECT_EQ(Tutorial().openLesson(), 0);
@@ -193,6 +187,7 @@ protected:
         EXPECT_FALSE(Named("Step 1").activeInHierarchy());
 
         // Lesson 2: shots along the same line until two heroes merge.
+        EXPECT_THAT(LiveEnemies(), IsEmpty());
         const int mergesBefore = merges_;
         ASSERT_TRUE(StepUntil(
             [&] {
@@ -205,7 +200,9 @@ protected:
         // Lesson 3: an enemy comes; the heroes on the field deal with it.
         ASSERT_TRUE(StepUntil([&] { return Tutorial().openLesson() == 2; }, 1));
         EXPECT_TRUE(Named("Step 3").activeInHierarchy());
+        EXPECT_THAT(LiveEnemies(), IsEmpty()) << "no enemy before the last lesson";
         ASSERT_TRUE(StepUntil([&] { return !LiveEnemies().empty(); }, 1)) << "no enemy came";
+        EXPECT_EQ(LiveEnemies().size(), 1u);
         EXPECT_EQ(wins_, 0);
         ASSERT_TRUE(StepUntil([&] { return wins_ > 0; }, 60)) << "the lesson's enemy still stands";
         EXPECT_FALSE(Named("Step 3").activeInHierarchy());
@@ -291,8 +288,19 @@ TEST_F(TutorialScenario, ALaterLaunchOnTheSameStoreSkipsTheTutorialAndKeepsTheCo
     ASSERT_EQ(LevelRoot().name(), "Level 1");
     EXPECT_EQ(engine::Prefs::Current().GetInt(kStoredMoney), reward);
     EXPECT_EQ(InScene<UI::MoneyView>().shownMoney(), reward) << "the stored balance";
-    ASSERT_TRUE(BeatTheWavesUntil([&] { return wins_ > 0 || Tutorial().openLesson() >= 0; }, 150));
-    EXPECT_EQ(wins_, 1) << "the tutorial wave's single enemy fell and won";
+    // The level is its tutorial wave alone: one enemy comes instead of the lessons.
+    ASSERT_TRUE(
+        StepUntil([&] { return !LiveEnemies().empty() || Tutorial().openLesson() >= 0; }, 5))
+        << "nothing came";
+    EXPECT_EQ(Tutorial().openLesson(), -1);
+    ASSERT_EQ(LiveEnemies().size(), 1u);
+    StepSeconds(3);
+    EXPECT_EQ(LiveEnemies().size(), 1u) << "the wave brings no one else";
+    EXPECT_EQ(wins_, 0);
+    // Its death wins the level at once.
+    LiveEnemies().front()->health->TakeDamage(1000);
+    Step();
+    EXPECT_EQ(wins_, 1) << "the single enemy's death won the level";
     EXPECT_EQ(Tutorial().openLesson(), -1);
     for (const char* step : {"Step 1", "Step 2", "Step 3"})
         EXPECT_FALSE(Named(step).activeInHierarchy()) << step;
