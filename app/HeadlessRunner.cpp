@@ -5,6 +5,7 @@
 #include "app/GameBoot.h"
 #include "app/ReplayRunner.h"
 #include "app/RunRecorder.h"
+#include "devtools/DevPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHash.h"
 #include "engine/core/World.h"
@@ -109,6 +110,8 @@ int RunHeadless(const Options& options, std::FILE* out) {
         engine::sdk::ParseAdConnectorKind(options.ads).value_or(engine::sdk::AdConnectorKind::None);
     engine::sdk::SdkBackends::InstallStandard(world, sdk);
     if (!LoadGame(world, AssetsFolder(options.assetsDir))) return 1;
+    // Stored before a recording takes its snapshot, so a replay starts at the same level.
+    if (options.level >= 0) DevPanel::StoreLevelNumbers(options.level);
     std::unique_ptr<RunRecorder> recorder;
     if (!options.record.empty())
         recorder = std::make_unique<RunRecorder>(world, RecordingStart(world, options, prefs));

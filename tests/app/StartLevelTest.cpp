@@ -1,0 +1,106 @@
+// --level in a headless run: the bot starts at the named level (an index past the list wraps
+// round it), and a recording made that way plays back from the same level.
+#include "app/HeadlessRunner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+Outcome InProcess(const app::Options& options) {
+    Outcome r;
+    std::FILE* f = std::tmpfile();
+    r.code = app::RunHeadless(options, f);
+    std::rewind(f);
+    std::array<char, 4096> buf{};
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), f))
+        r.out.append(buf.data(), n);
+    std::fclose(f);
+    return r;
+}
+
+class StartLevel : public ::testing::Test {
+protected:
+    fs::path Scratch(const std::string& name) {
+        fs::path p = fs::temp_directory_path() /
+                     ("herogate-start-level-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(p);
+        made_.push_back(p);
+        return p;
+    }
+    app::Options Bot(int level, int levels, const fs::path& data) {
+        app::Options o;
+        o.headless = o.autoplay = true;
+        o.levels = levels;
+        o.seed = 3;
+        o.ads = "none";
+        o.level = level;
+        o.dataDir = data.string();
+        return o;
+    }
+    void TearDown() override {
+        for (const auto& p : made_)
+            fs::remove_all(p);
+    }
+
+private:
+    std::vector<fs::path> made_;
+};
+
+TEST_F(StartLevel, TheBotStartsAtTheNamedLevel) {
+    struct Case {
+        int level;
+        const char* first;
+    };
+    // Six levels ship; 8 wraps to the third.
+    for (const Case& c : {Case{0, "level 1: index 0,"}, Case{4, "level 1: index 4,"},
+                          Case{8, "level 1: index 2,"}}) {
+        const Outcome r = InProcess(Bot(c.level, 1, Scratch("l" + std::to_string(c.level))));
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_THAT(r.out, HasSubstr(c.first)) << "--level " << c.level << "\n" << r.out;
+    }
+}
+
+TEST_F(StartLevel, ItOverridesStoredProgressAndTheNextLevelFollowsIt) {
+    // A store that has won the first level would start at the second; --level wins over it.
+    const fs::path data = Scratch("progress");
+    ASSERT_EQ(InProcess(Bot(-1, 1, data)).code, 0);
+    const Outcome r = InProcess(Bot(2, 2, data));
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("level 1: index 2,")) << r.out;
+    // The bot wins this one; a win moves on from where the run started.
+    EXPECT_THAT(r.out, testing::ContainsRegex("level 1: index 2, theme [A-Za-z]+, won"));
+    EXPECT_THAT(r.out, HasSubstr("level 2: index 3,")) << r.out;
+}
+
+TEST_F(StartLevel, ARecordingMadeAtALevelPlaysBackFromIt) {
+    const fs::path file = Scratch("start.replay");
+    app::Options rec = Bot(5, 1, Scratch("rec"));
+    rec.record = file.string();
+    const Outcome recorded = InProcess(rec);
+    ASSERT_EQ(recorded.code, 0) << recorded.out;
+    ASSERT_THAT(recorded.out, HasSubstr("level 1: index 5,"));
+
+    app::Options play;
+    play.headless = true;
+    play.replay = file.string();
+    const Outcome replayed = InProcess(play);
+    EXPECT_EQ(replayed.code, 0) << replayed.out;
+    EXPECT_EQ(replayed.out, recorded.out);
+}
+
+} // namespace
