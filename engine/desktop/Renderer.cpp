@@ -72,7 +72,8 @@ void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
     if (markerSource_ && main) {
         markers_.clear();
         Guarded([&] { markerSource_(markers_); });
-        ui_->DrawMarkers(markers_, *main, size, stats_.ui);
+        const float scale = MarkerScale(world_.System<UiPointerRouter>().canvases(), size);
+        ui_->DrawMarkers(markers_, *main, size, scale, stats_.ui);
     }
     ui_->Draw(ui, main, size, stats_.ui);
     meshes_->EndFrame();

@@ -1,9 +1,23 @@
 #include "engine/desktop/ScreenMarker.h"
 
+#include "engine/ui/Canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine::desktop {
+
+float MarkerScale(const std::vector<Ref<Canvas>>& canvases, Vec2 size) {
+    const Canvas* first = nullptr;
+    for (const Ref<Canvas>& ref : canvases) {
+        const Canvas* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled() || !c->drivesLayout()) continue;
+        if (!first || c->sortOrder < first->sortOrder) first = c;
+    }
+    if (first) return first->scale();
+    // The canvases' default reference resolution.
+    return Canvas::ScaleToFit(size, Vec2(1080, 1920), 0);
+}
 
 bool PlaceEdgeMarker(Vec3 screen, Vec2 size, float inset, Vec2& place, Vec2& direction) {
     const bool behind = screen.z <= 0;

@@ -4,9 +4,14 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <vector>
+
+namespace engine {
+class Canvas;
+}
 
 namespace engine::desktop {
 
@@ -17,6 +22,16 @@ struct ScreenMarker {
 
 // Fills the list with the markers to show this frame (the list comes empty).
 using MarkerSource = std::function<void(std::vector<ScreenMarker>&)>;
+
+// Arrow length and the distance of its centre from the screen edge, in canvas units: at the
+// reference 1080 x 1920 they are pixels, on other screens they grow and shrink with the UI.
+inline constexpr float kMarkerSizeUnits = 64;
+inline constexpr float kMarkerInsetUnits = 96;
+
+// Canvas units to pixels for the markers: the scale of the first enabled root screen-space
+// canvas in draw order (lowest sort order; ties in the order given), the HUD they sit under.
+// With none, the default reference resolution fitted to the screen by its width.
+float MarkerScale(const std::vector<Ref<Canvas>>& canvases, Vec2 screenSize);
 
 // Where an off-screen marker goes: the point of the rectangle `inset` pixels inside the screen
 // edge along the line from the screen's centre towards the projected point, and the direction

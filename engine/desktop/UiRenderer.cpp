@@ -13,11 +13,6 @@
 
 namespace engine::desktop {
 
-namespace {
-constexpr float kMarkerInset = 36; // pixels from the screen edge to the arrow's centre
-constexpr float kMarkerSize = 22;  // arrow length, pixels
-} // namespace
-
 UiRenderer::UiRenderer(const GlInfo& gl, TextureCache& textures, FontLibrary& fonts)
     : textures_(textures), fonts_(fonts),
       program_(gl, "ui", shaders::kUiVertex, shaders::kUiFragment) {
@@ -175,20 +170,21 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, const Camera* camera
 }
 
 void UiRenderer::DrawMarkers(const std::vector<ScreenMarker>& markers, const Camera& camera,
-                             Vec2 size, UiDrawStats& stats) {
+                             Vec2 size, float scale, UiDrawStats& stats) {
     if (markers.empty()) return;
+    const float length = kMarkerSizeUnits * scale;
+    const float inset = kMarkerInsetUnits * scale;
     Begin(size);
     SetProjection(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
     for (const ScreenMarker& m : markers) {
         Vec2 place, dir;
-        if (!PlaceEdgeMarker(camera.WorldToScreenPoint(m.worldPosition), size, kMarkerInset, place,
-                             dir))
+        if (!PlaceEdgeMarker(camera.WorldToScreenPoint(m.worldPosition), size, inset, place, dir))
             continue;
         // An arrow: its tip along the direction, its base behind.
         Vec2 side{-dir.y, dir.x};
-        Vec2 tip = place + dir * (kMarkerSize * 0.6f);
-        Vec2 back = place - dir * (kMarkerSize * 0.4f);
-        Vec2 a = back + side * (kMarkerSize * 0.45f), b = back - side * (kMarkerSize * 0.45f);
+        Vec2 tip = place + dir * (length * 0.6f);
+        Vec2 back = place - dir * (length * 0.4f);
+        Vec2 a = back + side * (length * 0.45f), b = back - side * (length * 0.45f);
         Emit({tip, 0}, {0, 0}, m.color, 0);
         Emit({a, 0}, {0, 0}, m.color, 0);
         Emit({b, 0}, {0, 0}, m.color, 0);

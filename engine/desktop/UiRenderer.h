@@ -40,8 +40,9 @@ public:
     // `camera` (may be null) shows world-space canvases. The framebuffer has `size` pixels.
     void Draw(const std::vector<UiDrawItem>& items, const Camera* camera, Vec2 size,
               UiDrawStats& stats);
+    // `scale`: canvas units to pixels (MarkerScale), so the arrows keep their size on the UI.
     void DrawMarkers(const std::vector<ScreenMarker>& markers, const Camera& camera, Vec2 size,
-                     UiDrawStats& stats);
+                     float scale, UiDrawStats& stats);
 
 private:
     struct Vertex {
