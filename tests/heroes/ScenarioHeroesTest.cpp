@@ -46,7 +46,9 @@ const char* kWaveDisplay = R"({ "name": "Wave Display",
     { "name": "Wave Text", "components": [ { "type": "Text", "id": "text" } ] } ] })";
 
 // An arena 30 × 40 with the gate at +z, the gun before it facing the far end where three grunts
-// come in, one wave of them.
+// come in from the flanks, one wave of them. A low block across the line the gun fires along when
+// turned 10° stops the first hero there; enemies have free bodies now and no longer stop a hero
+// for another to run into, and two heroes rolling out alike come to rest too gently to merge.
 const char* kLevel = R"({ "name": "Scenario Level", "id": "level",
   "components": [ { "type": "Level" }, { "type": "NavMeshSurface" } ],
   "children": [
@@ -63,9 +65,11 @@ const char* kLevel = R"({ "name": "Scenario Level", "id": "level",
     { "name": "Enemy Pools", "components": [
         { "type": "SpawnEnemiesOnAwake", "enemyPooling_SO": "@EnemyGrunts" },
         { "type": "SpawnBulletsOnAwake", "bulletPooling_SO": "@EnemyBullets" } ] },
-    { "name": "Spawn A", "id": "spawnA", "position": [-3, 0, -14],
+    { "name": "Stopper", "position": [-1.8, 0.5, -1.5], "rotation": [0, 10, 0], "components": [
+        { "type": "BoxCollider", "size": [1.6, 1, 0.5] } ] },
+    { "name": "Spawn A", "id": "spawnA", "position": [-8, 0, -14],
       "components": [ { "type": "EnemySpawnPoint", "enemyTarget": "#gateEntity" } ] },
-    { "name": "Spawn B", "id": "spawnB", "position": [3, 0, -14],
+    { "name": "Spawn B", "id": "spawnB", "position": [8, 0, -14],
       "components": [ { "type": "EnemySpawnPoint", "enemyTarget": "#gateEntity" } ] },
     { "name": "Spawns", "components": [
         { "type": "EnemySpawnPointSource", "id": "source", "enemyPooling": "@EnemyGrunts",
@@ -176,8 +180,8 @@ TEST_F(Scenario, DragFireMergeBeatTheWaveWinClaimAndRelaunchAtTheNextStart) {
     ASSERT_TRUE(UntilReady()) << "the first hero is loaded after the claim";
     EXPECT_EQ(claimEnds, 1);
 
-    // Aim a little to the side and fire twice along the same line: the second hero runs into
-    // the first one and they become one hero of the next kind.
+    // Aim a little to the side and fire twice along the same line: the first hero comes to rest
+    // against the stopper, the second runs into it and they become one hero of the next kind.
     Drag(50);
     EXPECT_NEAR(Gun<SimpleGunRotateBehaviour>().yRotation(), 10.0f, 1e-4f);
     Fire();
