@@ -98,17 +98,22 @@ void NavigationSystem::FillCrowdParams(const NavMeshAgent& agent, float maxSpeed
     params.maxAcceleration = std::max(0.0f, agent.acceleration);
     params.maxSpeed = std::max(0.0f, maxSpeed);
     const float reach = std::max(params.radius, 0.1f);
-    params.collisionQueryRange = reach * 12.0f;
+    // Avoidance weighs the six nearest neighbours only; a wider look finds no nearer ones in
+    // a crowd and costs a scan of more grid cells per agent.
+    params.collisionQueryRange = reach * 8.0f;
     params.pathOptimizationRange = reach * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    // An agent held at speed 0 (stopped or braking at its goal) gets a zero desired velocity
+    // whatever separation and avoidance say, so it skips them and the per-frame path
+    // shortcut; it still counts as a neighbour for the others.
+    if (params.maxSpeed <= 0) return;
+    params.updateFlags |= DT_CROWD_OPTIMIZE_VIS | DT_CROWD_SEPARATION;
     if (agent.obstacleAvoidance != ObstacleAvoidanceQuality::None) {
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         params.obstacleAvoidanceType =
             static_cast<unsigned char>(static_cast<int>(agent.obstacleAvoidance) - 1);
     }
-    params.queryFilterType = 0;
 }
 
 void NavigationSystem::ConfigureAvoidance(dtCrowd& crowd) {

@@ -243,6 +243,40 @@ TEST_F(NavigationTest, IsStoppedHaltsTheAgentAtOnceAndClearingItWalksOn) {
     EXPECT_LT(Horizontal(WalkerPosition(), kGoal), 0.1f);
 }
 
+// A held agent does no steering work of its own, yet walkers still go round it; once it walks
+// again it steers as before.
+TEST_F(NavigationTest, AHeldAgentSkipsSteeringButIsStillWalkedRound) {
+    SpawnLevel(WalledLevel("", "", R"(, { "name": "Post", "position": [-5, 0, -6],
+        "components": [ { "type": "NavMeshAgent", "radius": 0.5 } ] })"));
+    NavMeshAgent& post = *Child("Post").GetComponent<NavMeshAgent>();
+    const auto flags = [&] {
+        return nav().crowd()->getAgent(post.crowdIndex())->params.updateFlags;
+    };
+    constexpr int kSteering = DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    ASSERT_EQ(flags() & kSteering, kSteering);
+
+    post.isStopped = true;
+    Step();
+    EXPECT_EQ(flags() & kSteering, 0);
+    // The walker's straight line to its goal runs through the post.
+    NavMeshAgent& walker = Walker();
+    ASSERT_TRUE(walker.SetDestination(Vec3(-8, 0, -6)));
+    float closest = 1e9f;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            closest = std::min(closest,
+                               Horizontal(WalkerPosition(), Child("Post").transform().position()));
+            return Arrived(walker);
+        },
+        10.0));
+    EXPECT_GT(closest, 0.6f); // never inside it (radii 0.5 and 0.5, some overlap allowed)
+    EXPECT_LT(Horizontal(Child("Post").transform().position(), Vec3(-5, 0, -6)), 0.1f);
+
+    post.isStopped = false;
+    Step();
+    EXPECT_EQ(flags() & kSteering, kSteering);
+}
+
 TEST_F(NavigationTest, SpeedZeroStopsAtOnceAndASpeedRaiseWalksFaster) {
     SpawnLevel(WalledLevel("", R"(, "acceleration": 100)"));
     NavMeshAgent& agent = Walker();
