@@ -80,6 +80,7 @@ void LoadAssets(World& world, bool withBodies) {
                 batch.emplace_back(entry.path().stem().string(), Read(entry.path()));
     };
     add(assets / "containers", "");
+    add(assets / "materials", ""); // the templates' looks
     add(assets / "pools", "Enemy");
     add(assets / "templates" / "enemies", "");
     add(assets / "templates" / "bullets", "Enemy");
