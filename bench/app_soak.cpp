@@ -34,6 +34,8 @@
 namespace {
 
 constexpr double kGoalBytesPer1000Levels = 1024.0 * 1024.0;
+// One leaked tween a level would show as about 0.5 a load (a level is loaded twice).
+constexpr double kMostTweenGrowthPerLoad = 0.05;
 
 enum Counter { kEntities, kBodies, kObjects, kAgents, kTweens, kCounters };
 const char* const kCounterNames[kCounters] = {"entities", "bodies", "objects", "agents", "tweens"};
@@ -60,8 +62,8 @@ double Rss() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// Samples at the first input step after a level load: by then the frame that loaded it has
-// run its deferred destruction, so only the new level's objects are live.
+// Samples half a second after a level load: by then the frame that loaded it has run its
+// deferred destruction and the closing tweens of the level before have ended.
 class SoakProbe : public engine::WorldSystem {
 public:
     SoakProbe(engine::World& world, LevelManager& levels, int expectedLoads)
@@ -72,7 +74,7 @@ public:
     ~SoakProbe() override { levels_.OnLevelLoaded.Remove<&SoakProbe::Loaded>(this); }
 
     void OnInputUpdate() override {
-        if (!armed_) return;
+        if (!armed_ || world_.time().unscaledTime - loadedAt_ < kSettleSeconds) return;
         armed_ = false;
         Sample s;
         s.load = ++loads_;
@@ -95,12 +97,19 @@ public:
     const std::vector<Sample>& samples() const { return samples_; }
 
 private:
-    void Loaded() { armed_ = true; }
+    void Loaded() {
+        armed_ = true;
+        loadedAt_ = world_.time().unscaledTime;
+    }
+
+    // The previous level's closing tweens (coins, windows) are still running at the load itself.
+    static constexpr double kSettleSeconds = 0.5;
 
     engine::World& world_;
     LevelManager& levels_;
     std::vector<Sample> samples_;
     bool armed_ = false;
+    double loadedAt_ = 0;
     int loads_ = 0;
 };
 
@@ -130,18 +139,20 @@ ssize_t SinkWrite(void* cookie, const char* data, size_t size) {
 }
 
 // Least-squares slope of the heap over the loads, in bytes per load.
-double Slope(const std::vector<const Sample*>& s) {
+// Least-squares growth of a sampled figure per level load.
+template <class Figure>
+double Slope(const std::vector<const Sample*>& s, Figure figure) {
     if (s.size() < 2) return 0;
     double mx = 0, my = 0;
     for (const Sample* p : s) {
         mx += p->load;
-        my += p->heap;
+        my += figure(*p);
     }
     mx /= static_cast<double>(s.size());
     my /= static_cast<double>(s.size());
     double sxy = 0, sxx = 0;
     for (const Sample* p : s) {
-        sxy += (p->load - mx) * (p->heap - my);
+        sxy += (p->load - mx) * (figure(*p) - my);
         sxx += (p->load - mx) * (p->load - mx);
     }
     return sxx > 0 ? sxy / sxx : 0;
@@ -242,7 +253,11 @@ int main(int argc, char** argv) {
                             s.counts[4], s.heap, s.rss);
         std::map<std::string, std::array<long, kCounters>> baseline;
         std::vector<const Sample*> after;
-        for (const Sample& s : samples) {
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const Sample& s = samples[i];
+            // A level is loaded behind the victory window and again when play goes on; only the
+            // last load of a run of the same level is a settled one.
+            if (i + 1 == samples.size() || samples[i + 1].level == s.level) continue;
             if (s.load <= warmup) {
                 auto [it, fresh] = baseline.try_emplace(s.level, s.counts);
                 for (int c = 0; c < kCounters; ++c)
@@ -273,11 +288,21 @@ int main(int argc, char** argv) {
         for (int c = 0; c < kCounters; ++c) {
             std::printf("soak: %-8s above baseline at %d of %zu loads after warm-up (most %ld)\n",
                         kCounterNames[c], over[c], after.size(), worst[c]);
-            if (over[c] > 0) rc = 1;
+            if (c != kTweens && over[c] > 0) rc = 1;
+        }
+        {
+            // Running tweens at a level's start follow how many claimed heroes come back, so
+            // they are judged by their trend: a leak grows with every level.
+            const double growth =
+                Slope(after, [](const Sample& p) { return double(p.counts[kTweens]); });
+            std::printf(
+                "soak: tweens grow by %.3f per level load after warm-up (goal under %.2f)\n",
+                growth, kMostTweenGrowthPerLoad);
+            if (growth >= kMostTweenGrowthPerLoad) rc = 1;
         }
 
         if (after.size() >= 2) {
-            const double perLevel = Slope(after);
+            const double perLevel = Slope(after, [](const Sample& p) { return p.heap; });
             const double per1000 = perLevel * 1000.0;
             const double levelsAfter = after.back()->load - after.front()->load;
             std::printf(
