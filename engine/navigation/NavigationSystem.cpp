@@ -98,9 +98,7 @@ void NavigationSystem::FillCrowdParams(const NavMeshAgent& agent, float maxSpeed
     params.maxAcceleration = std::max(0.0f, agent.acceleration);
     params.maxSpeed = std::max(0.0f, maxSpeed);
     const float reach = std::max(params.radius, 0.1f);
-    // Avoidance weighs the six nearest neighbours only; a wider look finds no nearer ones in
-    // a crowd and costs a scan of more grid cells per agent.
-    params.collisionQueryRange = reach * 8.0f;
+    params.collisionQueryRange = reach * 12.0f;
     params.pathOptimizationRange = reach * 30.0f;
     params.separationWeight = 2.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
