@@ -24,17 +24,30 @@ void ActiveEnemiesContainer_SO::Remove(Enemy& enemy) {
 Characters::Enemy::Enemy* ActiveEnemiesContainer_SO::FindClosest(const engine::Vec3& pos,
                                                                  float minDistance) const {
     if (!(minDistance > 0)) return nullptr;
+    if (seen_.size() < activeEnemies.size()) seen_.resize(activeEnemies.size());
     // Squared distances order the same way; the health is asked only of a closer candidate.
     float best = minDistance * minDistance;
     Enemy* closest = nullptr;
-    for (const auto& ref : activeEnemies) {
-        Enemy& enemy = *ref;
-        // Through the entity: its transform accessor is inline.
-        const engine::Vec3 d = enemy.entity().transform().position() - pos;
+    for (size_t i = 0; i < activeEnemies.size(); ++i) {
+        const engine::Ref<Enemy>& ref = activeEnemies[i];
+        Enemy* enemy = ref.Get();
+        if (!enemy) ref.Require(); // a destroyed enemy still listed: the null-reference error
+        Seen& seen = seen_[i];
+        if (seen.slot != ref.slot() || seen.generation != ref.generation() || !seen.transform) {
+            seen.slot = ref.slot();
+            seen.generation = ref.generation();
+            seen.transform = &enemy->entity().transform();
+            seen.stamp = seen.transform->changeStamp() - 1; // read below
+        }
+        if (seen.stamp != seen.transform->changeStamp()) {
+            seen.stamp = seen.transform->changeStamp();
+            seen.position = seen.transform->position();
+        }
+        const engine::Vec3 d = seen.position - pos;
         const float distance = glm::dot(d, d);
-        if (distance < best && enemy.health->isAlive()) {
+        if (distance < best && enemy->health->isAlive()) {
             best = distance;
-            closest = &enemy;
+            closest = enemy;
         }
     }
     return closest;

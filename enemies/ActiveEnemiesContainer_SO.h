@@ -6,7 +6,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <vector>
+
+namespace engine {
+class Transform;
+}
 
 namespace My::Characters::Enemy {
 class Enemy;
@@ -18,7 +23,10 @@ class ActiveEnemiesContainer_SO : public engine::Asset {
 public:
     using Enemy = Characters::Enemy::Enemy;
 
-    ActiveEnemiesContainer_SO() { activeEnemies.reserve(256); }
+    ActiveEnemiesContainer_SO() {
+        activeEnemies.reserve(256);
+        seen_.reserve(256);
+    }
 
     std::vector<engine::Ref<Enemy>> activeEnemies;
 
@@ -30,6 +38,18 @@ public:
     // The living enemy nearest to `pos` closer than `minDistance` (an exclusive radius); the
     // earlier in the list wins a tie. Null when there is none.
     Enemy* FindClosest(const engine::Vec3& pos, float minDistance) const;
+
+private:
+    // Each listed enemy's world position as last read, with its transform's change stamp: an
+    // unmoved enemy costs a stamp compare instead of a walk to its matrix. An entry belongs to
+    // the enemy whose handle (slot and generation) it records and is refilled when the list's
+    // entry at its index differs, so the public list may be edited freely.
+    struct Seen {
+        uint32_t slot = 0, generation = 0, stamp = 0;
+        const engine::Transform* transform = nullptr; // read only while the handle is alive
+        engine::Vec3 position{0};
+    };
+    mutable std::vector<Seen> seen_;
 };
 
 } // namespace My::Scriptables::Container
