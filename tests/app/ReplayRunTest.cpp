@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,9 +56,12 @@ Outcome Program(const std::string& args) {
 }
 
 std::string HashLine(const std::string& out) {
-    std::smatch m;
-    static const std::regex line("(^|\n)(hash: [0-9a-f]{16})\n");
-    return std::regex_search(out, m, line) ? m[2].str() : "(no hash line)";
+    std::istringstream lines(out);
+    for (std::string text; std::getline(lines, text);)
+        if (text.size() == 22 && text.rfind("hash: ", 0) == 0 &&
+            text.find_first_not_of("0123456789abcdef", 6) == std::string::npos)
+            return text;
+    return "(no hash line)";
 }
 
 class GameRuns : public ::testing::Test {

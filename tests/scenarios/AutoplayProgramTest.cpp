@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,12 +73,21 @@ TEST_F(AutoplayProgram, TwelveLevelsRunThroughTheWholeListAndStartItOver) {
     const ProgramRun run = Play("--levels 12 --seed 1", Scratch("a"));
     ASSERT_EQ(run.code, 0) << run.out;
     std::vector<int> indices;
-    const std::regex line(
-        R"(level (\d+): index (\d+), theme (School|Asgard|City), (won|lost|timeout))");
-    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line);
-         it != std::sregex_iterator(); ++it) {
-        EXPECT_EQ(std::stoi((*it)[1]), static_cast<int>(indices.size()) + 1);
-        indices.push_back(std::stoi((*it)[2]));
+    std::istringstream lines(run.out);
+    for (std::string text; std::getline(lines, text);) {
+        int number = 0, index = 0;
+        char theme[16] = {}, outcome[16] = {};
+        if (std::sscanf(text.c_str(), "level %d: index %d, theme %15[^,], %15[^,]", &number, &index,
+                        theme, outcome) != 4)
+            continue;
+        EXPECT_THAT(theme, testing::AnyOf(testing::StrEq("School"), testing::StrEq("Asgard"),
+                                          testing::StrEq("City")))
+            << text;
+        EXPECT_THAT(outcome, testing::AnyOf(testing::StrEq("won"), testing::StrEq("lost"),
+                                            testing::StrEq("timeout")))
+            << text;
+        EXPECT_EQ(number, static_cast<int>(indices.size()) + 1);
+        indices.push_back(index);
     }
     ASSERT_EQ(indices.size(), 12u) << run.out;
     // The first pass plays the list in order (a lost level is played again); once its last
