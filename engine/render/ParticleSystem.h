@@ -29,6 +29,10 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
+    // The buffer for the default size comes with the component: one made inactive (a pooled
+    // enemy's death effect) then allocates nothing when it first plays mid-level.
+    ParticleSystem() { particles_.reserve(static_cast<size_t>(maxParticles_)); }
+
     enum class Shape { Sphere, Cone };
     enum class SimulationSpace { World, Local };
     enum class StopBehavior { StopEmitting, StopEmittingAndClear };

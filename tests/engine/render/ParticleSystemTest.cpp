@@ -191,6 +191,24 @@ TEST_F(ParticleSystemTest, SimulatingAllocatesNothing) {
     EXPECT_EQ(most, 128u); // it did fill the buffer meanwhile
 }
 
+TEST_F(ParticleSystemTest, AnEffectMadeInactiveFirstPlaysWithoutAllocating) {
+    const auto inactive = [&](const char* name) {
+        return headless.Spawn(name, std::string(R"({ "name": ")") + name + R"(", "active": false,
+            "components": [ { "type": "ParticleSystem", "burst": 24, "lifetime": 0.5 } ] })");
+    };
+    // The first one warms the world's and the renderer's lists.
+    Ref<Entity> first = inactive("First"), second = inactive("Second");
+    first->SetActive(true);
+    Step(1);
+    first->SetActive(false);
+    testing_support::CountAllocations counter;
+    second->SetActive(true);
+    ParticleSystem& ps = *second->GetComponent<ParticleSystem>();
+    ps.Simulate(0.01f);
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(ps.particleCount(), 24u);
+}
+
 TEST_F(ParticleSystemTest, LiveSystemsAreListedForTheRenderer) {
     ParticleSystem& ps = Spawn(R"("burst": 1)");
     auto& list = world().System<RenderRegistry>().particleSystems();
