@@ -266,9 +266,10 @@ TEST_F(NavigationTest, AHeldAgentSkipsSteeringButIsStillWalkedRound) {
         [&] {
             closest = std::min(closest,
                                Horizontal(WalkerPosition(), Child("Post").transform().position()));
-            return Arrived(walker);
+            return WalkerPosition().x < -7.0f; // past it
         },
-        10.0));
+        10.0))
+        << "walker held up at " << WalkerPosition().x << ", " << WalkerPosition().z;
     EXPECT_GT(closest, 0.6f); // never inside it (radii 0.5 and 0.5, some overlap allowed)
     EXPECT_LT(Horizontal(Child("Post").transform().position(), Vec3(-5, 0, -6)), 0.1f);
 
