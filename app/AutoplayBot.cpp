@@ -153,13 +153,13 @@ void AutoplayBot::Play() {
                 engine::Vec3(0, 0, 10));
 }
 
-std::optional<engine::Vec3> AutoplayBot::DensestGroup() const {
-    std::vector<ActiveEnemiesContainer_SO*> fields;
-    world_.assets().FindAll(fields);
+std::optional<engine::Vec3> AutoplayBot::DensestGroup() {
+    // The live-enemy lists are shared assets: found once, kept for the bot's life.
+    if (fields_.empty()) world_.assets().FindAll(fields_);
     const Enemy* best = nullptr;
     int bestCount = 0;
     engine::Vec3 bestCentre{0, 0, 0};
-    for (const ActiveEnemiesContainer_SO* field : fields)
+    for (const ActiveEnemiesContainer_SO* field : fields_)
         for (const auto& a : field->activeEnemies) {
             const Enemy* e = a.Get();
             if (!e || !Alive(*e)) continue;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class Component;
@@ -26,6 +27,9 @@ class SimpleGunRotateBehaviour;
 }
 namespace My::Tutorial {
 class MainMechanichsTutorial;
+}
+namespace My::Scriptables::Container {
+class ActiveEnemiesContainer_SO;
 }
 
 namespace app {
@@ -48,7 +52,7 @@ private:
     void Aim(engine::Vec3 target);
     void Tap(const engine::Component& element);
     bool TapWhenShown(const char* entityName);
-    std::optional<engine::Vec3> DensestGroup() const;
+    std::optional<engine::Vec3> DensestGroup();
     uint64_t Draw();
     double Now() const;
 
@@ -58,6 +62,7 @@ private:
     engine::Ref<My::Gameplay::Gun::Bevaviour::Shoot::SimpleShootBehaviour> shooter_;
     engine::Ref<My::Gameplay::Gun::Bevaviour::Rotate::SimpleGunRotateBehaviour> turner_;
     engine::Ref<My::Tutorial::MainMechanichsTutorial> tutorial_;
+    std::vector<My::Scriptables::Container::ActiveEnemiesContainer_SO*> fields_;
     Gesture gesture_ = Gesture::None;
     engine::Vec2 touch_{0, 0};
     float yawBefore_ = 0;
