@@ -128,9 +128,13 @@ public:
 
     std::string_view word(size_t i) const { return i < fields_.size() ? fields_[i] : ""; }
     void Expect(size_t count) const {
-        if (fields_.size() != count)
-            Fail("\"" + std::string(word(0)) + "\" wants " + std::to_string(count - 1) +
-                 " fields, found " + std::to_string(fields_.size() - 1));
+        if (fields_.size() == count) return;
+        // Appended piece by piece: "\"" + s trips a false -Wrestrict in GCC 12 at -O3.
+        std::string what(1, '"');
+        what += word(0);
+        what += "\" wants " + std::to_string(count - 1) + " fields, found " +
+                std::to_string(fields_.size() - 1);
+        Fail(what);
     }
 
     uint64_t U64(size_t i, const char* what) const {
