@@ -127,17 +127,8 @@ bool DesktopSession::Start(const Options& options, const SessionSettings& settin
     }
     if (options.level >= 0) DevPanel::StoreLevelNumbers(options.level);
 
-    const std::string assets = options.assetsDir.empty() ? HEROGATE_ASSETS_DIR : options.assetsDir;
-    try {
-        world.assets().LoadFolder(assets);
-    } catch (const engine::LoadError& e) {
-        std::fprintf(stderr, "herogate: cannot load the game's assets: %s\n", e.what());
-        return false;
-    }
-    if (world.assets().sceneCount() == 0) {
-        std::fprintf(stderr, "herogate: %s holds no scenes to play\n", assets.c_str());
-        return false;
-    }
+    const std::string assets = AssetsFolder(options.assetsDir);
+    if (!LoadGame(world, assets)) return false;
     try {
         engine::desktop::RendererSettings rs;
         rs.assetsFolder = assets;

@@ -6,6 +6,7 @@
 #include "app/ReplayFile.h"
 #include "engine/core/Entity.h"
 #include "engine/input/InputSystem.h"
+#include "tests/app/InProcessRun.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
@@ -25,23 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-// app::RunHeadless in this process, its lines caught.
-Outcome InProcess(const app::Options& options) {
-    Outcome r;
-    std::FILE* f = std::tmpfile();
-    r.code = app::RunHeadless(options, f);
-    std::rewind(f);
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), f))
-        r.out.append(buf.data(), n);
-    std::fclose(f);
-    return r;
-}
+using app_test::InProcess;
+using app_test::Outcome;
 
 Outcome Program(const std::string& args) {
     Outcome r;

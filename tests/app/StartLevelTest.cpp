@@ -1,6 +1,7 @@
 // --level in a headless run: the bot starts at the named level (an index past the list wraps
 // round it), and a recording made that way plays back from the same level.
 #include "app/HeadlessRunner.h"
+#include "tests/app/InProcessRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,22 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-Outcome InProcess(const app::Options& options) {
-    Outcome r;
-    std::FILE* f = std::tmpfile();
-    r.code = app::RunHeadless(options, f);
-    std::rewind(f);
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), f))
-        r.out.append(buf.data(), n);
-    std::fclose(f);
-    return r;
-}
+using app_test::InProcess;
+using app_test::Outcome;
 
 class StartLevel : public ::testing::Test {
 protected:
