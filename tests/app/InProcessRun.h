@@ -3,9 +3,15 @@
 
 #include "app/HeadlessRunner.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace app_test {
 
@@ -25,5 +31,36 @@ inline Outcome InProcess(const app::Options& options) {
     std::fclose(f);
     return r;
 }
+
+// Scratch folders named for the test program and removed after each test, and the bot's options.
+class ProgramRunTest : public ::testing::Test {
+protected:
+    explicit ProgramRunTest(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    std::filesystem::path Scratch(const std::string& name) {
+        std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                  (prefix_ + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(p);
+        made_.push_back(p);
+        return p;
+    }
+    static app::Options BotOptions(uint64_t seed, int levels, const std::filesystem::path& data) {
+        app::Options o;
+        o.headless = o.autoplay = true;
+        o.levels = levels;
+        o.seed = seed;
+        o.ads = "none";
+        o.dataDir = data.string();
+        return o;
+    }
+    void TearDown() override {
+        for (const auto& p : made_)
+            std::filesystem::remove_all(p);
+    }
+
+private:
+    std::string prefix_;
+    std::vector<std::filesystem::path> made_;
+};
 
 } // namespace app_test

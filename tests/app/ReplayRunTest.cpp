@@ -50,31 +50,12 @@ std::string HashLine(const std::string& out) {
     return "(no hash line)";
 }
 
-class GameRuns : public ::testing::Test {
+class GameRuns : public app_test::ProgramRunTest {
 protected:
-    fs::path Scratch(const std::string& name) {
-        fs::path p = fs::temp_directory_path() /
-                     ("herogate-replay-test-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(p);
-        made_.push_back(p);
-        return p;
-    }
+    GameRuns() : ProgramRunTest("herogate-replay-test-") {}
     app::Options Bot(uint64_t seed, int levels, const fs::path& data) {
-        app::Options o;
-        o.headless = o.autoplay = true;
-        o.levels = levels;
-        o.seed = seed;
-        o.ads = "none";
-        o.dataDir = data.string();
-        return o;
+        return BotOptions(seed, levels, data);
     }
-    void TearDown() override {
-        for (const auto& p : made_)
-            fs::remove_all(p);
-    }
-
-private:
-    std::vector<fs::path> made_;
 };
 
 TEST_F(GameRuns, OneSeedGivesOneDigestAndAnotherSeedAnother) {

@@ -20,32 +20,14 @@ using testing::HasSubstr;
 using app_test::InProcess;
 using app_test::Outcome;
 
-class StartLevel : public ::testing::Test {
+class StartLevel : public app_test::ProgramRunTest {
 protected:
-    fs::path Scratch(const std::string& name) {
-        fs::path p = fs::temp_directory_path() /
-                     ("herogate-start-level-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(p);
-        made_.push_back(p);
-        return p;
-    }
+    StartLevel() : ProgramRunTest("herogate-start-level-") {}
     app::Options Bot(int level, int levels, const fs::path& data) {
-        app::Options o;
-        o.headless = o.autoplay = true;
-        o.levels = levels;
-        o.seed = 3;
-        o.ads = "none";
+        app::Options o = BotOptions(3, levels, data);
         o.level = level;
-        o.dataDir = data.string();
         return o;
     }
-    void TearDown() override {
-        for (const auto& p : made_)
-            fs::remove_all(p);
-    }
-
-private:
-    std::vector<fs::path> made_;
 };
 
 TEST_F(StartLevel, TheBotStartsAtTheNamedLevel) {
