@@ -19,6 +19,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "heroes/BulletPooing_SO.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <DetourCrowd.h>
 #include <LinearMath/btAlignedAllocator.h>
@@ -46,11 +47,6 @@ using My::Characters::Enemy::EnemyTarget;
 using My::Scriptables::Container::ActiveEnemiesContainer_SO;
 using My::Scriptables::Pooling::BulletPooing_SO;
 using My::Scriptables::Pooling::EnemyPooling_SO;
-
-// Heap allocations of the whole program (ours and Bullet's), to tell whether a steady frame
-// allocates. The replacement operators below pair malloc with free; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-std::atomic<size_t> gAllocations{0};
 
 namespace {
 
@@ -221,11 +217,14 @@ void BM_LevelFrameAgainstBareCrowd(benchmark::State& state) {
     raw.reserve(kFrames);
     size_t allocations = 0;
     for (auto _ : state) {
-        const size_t before = gAllocations.load(std::memory_order_relaxed);
+        // Heap allocations of the whole program (ours and Bullet's): does a steady frame allocate?
         const auto t0 = std::chrono::steady_clock::now();
-        l.Frame();
+        {
+            const testing_support::CountAllocations counting;
+            l.Frame();
+            allocations += counting.count();
+        }
         const auto t1 = std::chrono::steady_clock::now();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
         bare->update(kDt, nullptr);
         const auto t2 = std::chrono::steady_clock::now();
         ours.push_back(Seconds(t0, t1));
@@ -306,41 +305,8 @@ public:
 
 } // namespace
 
-namespace {
-void* Counted(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* BulletAlloc(size_t size) {
-    return Counted(size);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    btAlignedAllocSetCustom(testing_support::CountedMalloc, testing_support::CountedFree);
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
