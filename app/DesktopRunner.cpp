@@ -3,6 +3,7 @@
 
 #include "app/DesktopRunner.h"
 
+#include "app/AutoplayBot.h"
 #include "app/DesktopSession.h"
 #include "devtools/DevPanel.h"
 #include "devtools/FrameRateCounter.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace app {
 
@@ -37,14 +39,19 @@ constexpr double kLongestFrame = 0.25;
 int TakeScreenshot(const Options& options, DesktopSession& session) {
     engine::World& world = session.world();
     auto& renderer = session.renderer();
-    // Frames on a simulated clock; only the last one is drawn.
+    // Frames on a simulated clock; only the last one is drawn. With --autoplay the bot plays
+    // meanwhile, so the picture shows a game in progress.
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) bot.emplace(world, options.seed);
     renderer.enabled = false;
     const double at = options.at;
     while (world.time().unscaledTime + kScreenshotStep < at + 1e-6) {
+        if (bot) bot->Update();
         world.Frame(kScreenshotStep);
     }
     float last = static_cast<float>(std::max(0.0, at - world.time().unscaledTime));
     renderer.enabled = true;
+    if (bot) bot->Update();
     world.Frame(last);
     auto& window = session.window();
     auto pixels = engine::desktop::ReadFramebuffer(window.drawableWidth(), window.drawableHeight());

@@ -10,12 +10,17 @@
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "framework/Statistics.h"
+#include "heroes/GunClaimActiveHeroes.h"
 #include "heroes/SimpleShootBehaviour.h"
+#include "heroes/SingleSuperhero.h"
 #include "heroes/SuperHeroMerger.h"
 
 namespace app {
 
 namespace {
+
+// A launched hero that has not crossed the gate line this long after its launch never will.
+constexpr double kCrossWithin = 1.5;
 
 const char* ThemeName(LevelName name) {
     switch (name) {
@@ -30,9 +35,11 @@ const char* ThemeName(LevelName name) {
 }
 
 void Print(std::FILE* out, int n, const LevelRecord& r) {
-    std::fprintf(
-        out, "level %d: index %d, theme %s, %s, %.1f s, kills %d, merges %d, gate %.0f/%.0f\n", n,
-        r.index, r.theme.c_str(), r.outcome, r.seconds, r.kills, r.merges, r.gate, r.gateMax);
+    std::fprintf(out,
+                 "level %d: index %d, theme %s, %s, %.1f s, kills %d, merges %d, gate %.0f/%.0f, "
+                 "arena %d/%d\n",
+                 n, r.index, r.theme.c_str(), r.outcome, r.seconds, r.kills, r.merges, r.gate,
+                 r.gateMax, r.inArena, r.launched);
 }
 
 } // namespace
@@ -47,6 +54,7 @@ LevelTally::LevelTally(engine::World& world, LevelManager& levels)
     for (auto* m : mergers_)
         m->OnMerge.listeners.Add<&LevelTally::Merge>(this);
     records_.reserve(64);
+    flights_.reserve(64);
     Loaded(); // the first level is up already
 }
 
@@ -77,6 +85,9 @@ void LevelTally::Loaded() {
         if (auto* theme = level->entity().GetComponentInChildren<ChangeSettingsOnStart>(true))
             current_.theme = ThemeName(theme->levelName);
     if (auto* gate = Gate()) current_.gateMax = gate->_health;
+    arena_ = {};
+    if (Level* level = levels_.CurrentLevel().Get()) arena_ = LevelArena::Of(level->entity());
+    flights_.clear();
     started_ = Now();
     playing_ = true;
 }
@@ -111,23 +122,57 @@ void LevelTally::Finish(const char* outcome, My::Characters::Enemy::GateHealth* 
     records_.push_back(current_);
 }
 
-void LevelTally::AfterFrame(std::FILE* out) {
-    // A gun that was ready and is not any more has launched its hero.
+void LevelTally::Launched(My::Characters::Hero::SingleSuperhero* hero) {
+    if (!playing_ || !hero) return;
+    ++current_.launched;
+    flights_.push_back({engine::Ref<My::Characters::Hero::SingleSuperhero>(*hero), Now()});
+}
+
+void LevelTally::WatchLaunches() {
+    // A gun that was ready and is not any more has launched its hero; the claiming routine
+    // names each hero it launches.
+    using My::Gameplay::Gun::GunClaimActiveHeroes;
     using My::Gameplay::Gun::Bevaviour::Shoot::SimpleShootBehaviour;
     if (!gun_) {
         gun_ = world_.FindObjectOfType<SimpleShootBehaviour>();
         gunReady_ = false;
     }
-    if (const SimpleShootBehaviour* gun = gun_.Get()) {
-        if (gunReady_ && !gun->CanShoot) ++shots_;
+    if (SimpleShootBehaviour* gun = gun_.Get()) {
+        if (gunReady_ && !gun->CanShoot) {
+            ++shots_;
+            Launched(gun->hero.Get());
+        }
         gunReady_ = gun->CanShoot;
     }
+    if (!claim_) {
+        claim_ = world_.FindObjectOfType<GunClaimActiveHeroes>();
+        lastClaimed_ = {};
+    }
+    if (GunClaimActiveHeroes* claim = claim_.Get(); claim && claim->hero != lastClaimed_) {
+        lastClaimed_ = claim->hero;
+        Launched(claim->hero.Get());
+    }
+    for (size_t i = 0; i < flights_.size();) {
+        const Flight& f = flights_[i];
+        const bool crossed = f.hero && arena_.InArena(f.hero->transform().position());
+        if (crossed) ++current_.inArena;
+        if (crossed || !f.hero || Now() - f.launchedAt > kCrossWithin) {
+            flights_[i] = flights_.back();
+            flights_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void LevelTally::AfterFrame(std::FILE* out) {
+    WatchLaunches();
     for (; printed_ < records_.size(); ++printed_)
         Print(out, static_cast<int>(printed_) + 1, records_[printed_]);
 }
 
 void LevelTally::PrintSummary(std::FILE* out, const char* label, uint64_t seed) const {
-    int won = 0, lost = 0, timeouts = 0, kills = 0, merges = 0;
+    int won = 0, lost = 0, timeouts = 0, kills = 0, merges = 0, launched = 0, inArena = 0;
     double seconds = 0;
     for (const LevelRecord& r : records_) {
         const std::string o = r.outcome;
@@ -137,12 +182,14 @@ void LevelTally::PrintSummary(std::FILE* out, const char* label, uint64_t seed) 
         kills += r.kills;
         merges += r.merges;
         seconds += r.seconds;
+        launched += r.launched;
+        inArena += r.inArena;
     }
     std::fprintf(out,
                  "%s: %d levels, %d won, %d lost, %d timeout; %d kills, %d merges, %d shots, "
-                 "%.1f s played, seed %llu\n",
+                 "arena %d/%d, %.1f s played, seed %llu\n",
                  label, static_cast<int>(records_.size()), won, lost, timeouts, kills, merges,
-                 shots_, seconds, static_cast<unsigned long long>(seed));
+                 shots_, inArena, launched, seconds, static_cast<unsigned long long>(seed));
     std::fprintf(out, "hash: %s\n",
                  engine::FormatStateHash(engine::HashWorldState(world_)).c_str());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "heroes/LevelArena.h"
 
 #include <cstdio>
 #include <string>
@@ -21,6 +22,12 @@ class SuperHeroMerger;
 namespace My::Gameplay::Gun::Bevaviour::Shoot {
 class SimpleShootBehaviour;
 }
+namespace My::Gameplay::Gun {
+class GunClaimActiveHeroes;
+}
+namespace My::Characters::Hero {
+class SingleSuperhero;
+}
 
 namespace app {
 
@@ -34,6 +41,8 @@ struct LevelRecord {
     int merges = 0;
     float gate = 0;
     float gateMax = 0;
+    int launched = 0; // heroes launched by the gun and by the claiming
+    int inArena = 0;  // of those, the ones that crossed the gate line in time
 };
 
 class LevelTally {
@@ -65,6 +74,14 @@ private:
     void Kill();
     void Merge();
     void Finish(const char* outcome, My::Characters::Enemy::GateHealth* gate);
+    void Launched(My::Characters::Hero::SingleSuperhero* hero);
+    void WatchLaunches();
+
+    // A launched hero until it crosses the gate line or its time is up.
+    struct Flight {
+        engine::Ref<My::Characters::Hero::SingleSuperhero> hero;
+        double launchedAt = 0;
+    };
 
     engine::World& world_;
     LevelManager& levels_;
@@ -77,6 +94,10 @@ private:
     engine::Ref<My::Gameplay::Gun::Bevaviour::Shoot::SimpleShootBehaviour> gun_;
     bool gunReady_ = false;
     int shots_ = 0;
+    engine::Ref<My::Gameplay::Gun::GunClaimActiveHeroes> claim_;
+    engine::Ref<My::Characters::Hero::SingleSuperhero> lastClaimed_;
+    LevelArena arena_;
+    std::vector<Flight> flights_;
 };
 
 } // namespace app

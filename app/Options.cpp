@@ -8,7 +8,7 @@ namespace app {
 int ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Herogate: defend the gate."};
     cli.add_flag("--headless", o.headless, "Run without a window");
-    cli.add_flag("--autoplay", o.autoplay, "Let a bot play (with --headless)");
+    cli.add_flag("--autoplay", o.autoplay, "Let a bot play (with --headless or --screenshot)");
     cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::PositiveNumber);
     cli.add_option("--seed", o.seed, "Random seed: the same seed gives the same run");
     cli.add_option("--data-dir", o.dataDir, "Folder for stored preferences and analytics");

@@ -235,9 +235,11 @@ TEST_F(Scenario, DragFireMergeBeatTheWaveWinClaimAndRelaunchAtTheNextStart) {
     Step();
     EXPECT_TRUE(Live().activeHeroes.empty());
     const double start = headless.now();
+    const int mergesBefore = merges;
     ASSERT_TRUE(StepUntil([&] { return claimEnds == 2; }, 10));
     EXPECT_NEAR(headless.now() - start, 2.0 + 0.31 * claimed, 0.05 + 0.02 * claimed);
-    EXPECT_EQ(static_cast<int>(Live().activeHeroes.size()), claimed);
+    // Claimed heroes leave along one line and may run into each other: each merge makes two one.
+    EXPECT_EQ(static_cast<int>(Live().activeHeroes.size()), claimed - (merges - mergesBefore));
     for (const auto& h : Live().activeHeroes)
         EXPECT_TRUE(h->entity().IsChildOf(*level)) << "a hero of the new level";
     ASSERT_TRUE(UntilReady());
