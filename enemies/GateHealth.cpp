@@ -88,6 +88,8 @@ GateHealth* GateHealth::CountingGate() {
 }
 
 void GateHealth::TakeDamage(float damage) {
+    // The second chance holds the field: shots still in flight do not wear the mended gate down.
+    if (UI::LosingWindow::FakeLost) return;
     GateHealth* gate = CountingGate();
     if (!gate) return;
     gate->health_ -= damage;

@@ -12,6 +12,11 @@ public:
     // Dots per inch; 0 when unknown.
     static float dpi();
     static void Set(int width, int height, float dpi = 0);
+    // Pixels at the top and bottom that the system covers (a notch, a home bar): controls stay
+    // clear of them. Zero on the desktop unless asked for.
+    static int safeInsetTop();
+    static int safeInsetBottom();
+    static void SetSafeInsets(int top, int bottom);
 
     static constexpr int kDefaultWidth = 1080;
     static constexpr int kDefaultHeight = 1920;

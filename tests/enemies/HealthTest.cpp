@@ -166,11 +166,16 @@ TEST_F(HealthTest, GateFallsAtZeroOpensTheSecondChanceAndIsRestored) {
     EXPECT_EQ(GateBar().value(), 100.0f);
     EXPECT_TRUE(gate.isAlive()) << "the restore comes after the fall";
 
-    // Hits while the window waits lower the gate again but open nothing more.
+    // Shots still in flight while the window waits leave the mended gate whole.
     for (int i = 0; i < 4; ++i)
         gate.TakeDamage(30);
     EXPECT_EQ(fakeLooses, 1);
-    EXPECT_EQ(gate.health(), -20.0f);
+    EXPECT_EQ(gate.health(), 100.0f);
+    EXPECT_EQ(GateBar().value(), 100.0f);
+    // Once the player plays on, hits count again.
+    UI::LosingWindow::FakeLost = false;
+    gate.TakeDamage(30);
+    EXPECT_EQ(gate.health(), 70.0f);
 }
 
 TEST_F(HealthTest, GatePartsShareTheMainGatesHealth) {

@@ -132,7 +132,7 @@ TEST_F(AuthoredLevels, EveryLevelHasItsGroundGateGunSpawnPointsWavesAndTheme) {
             sum += w->enemiesCount;
         EXPECT_EQ(waves->maxEnemies, sum) << "the bar's length is the waves' enemy total";
 
-        // The theme moves the game's own camera and light to the theme's last entries.
+        // The theme turns the game's own camera and moves the light to the theme's last entries.
         auto* theme = root.GetComponentInChildren<ChangeSettingsOnStart>();
         ASSERT_NE(theme, nullptr);
         themes.insert(theme->levelName);
@@ -141,7 +141,10 @@ TEST_F(AuthoredLevels, EveryLevelHasItsGroundGateGunSpawnPointsWavesAndTheme) {
         for (const CameraSettings& s : light.cameraSettings)
             if (s.levelName == theme->levelName) cs = &s;
         ASSERT_NE(cs, nullptr) << "the theme has a camera placement";
-        EXPECT_LT(glm::distance(camera.transform().position(), cs->position), 1e-3f);
+        // The framing keeps the theme's turn and picks the distance for the screen.
+        EXPECT_LT(glm::angle(camera.transform().rotation() *
+                             glm::inverse(engine::QuatFromEuler(cs->rotaion))),
+                  1e-3f);
         const LightSettings* ls = nullptr;
         for (const LightSettings& s : light.lightSettings)
             if (s.levelName == theme->levelName) ls = &s;

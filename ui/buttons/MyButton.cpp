@@ -1,6 +1,9 @@
 #include "ui/buttons/MyButton.h"
 
+#include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
+#include "services/MyAdsManager.h"
+#include "ui/windows/CanvasGroupBased.h"
 
 HG_COMPONENT(MyButton) {
     t.Field("OnClick", &MyButton::OnClick);
@@ -13,6 +16,15 @@ void MyButton::OnCreate() {
     button = GetComponent<engine::Button>();
     interactable = true;
     button->onClick.AddListener<&MyButton::ToolkitClicked>(this);
+}
+
+void MyButton::ToolkitClicked() {
+    if (Brackenfold::Scripts::MyAds::MyAdsManager::_isShowingAds) return;
+    for (const engine::Entity* e = &entity(); e; e = e->parent())
+        if (const auto* window = e->GetComponent<UI::CanvasGroupBased>();
+            window && !window->IsShown())
+            return;
+    ClickButton();
 }
 
 void MyButton::ClickButton() {

@@ -34,5 +34,7 @@ protected:
     engine::Ref<engine::Button> button;
 
 private:
-    void ToolkitClicked() { ClickButton(); }
+    // A tap reaches OnClick only on a control the player can really use: not one of a window
+    // that has begun to hide (its fade still catches touches), nor one under an advertisement.
+    void ToolkitClicked();
 };

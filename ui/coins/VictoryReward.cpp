@@ -1,5 +1,7 @@
 #include "ui/coins/VictoryReward.h"
 
+#include "engine/core/Entity.h"
+#include "engine/ui/Text.h"
 #include "flow/CostomLevelManager.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
@@ -10,12 +12,17 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 HG_COMPONENT(UI::VictoryReward) {
     using UI::VictoryReward;
     t.Field("victoryWindow", &VictoryReward::victoryWindow);
     t.Field("multiplierBonusPanel", &VictoryReward::multiplierBonusPanel);
     t.Field("levelManager", &VictoryReward::levelManager);
+    t.Field("rewardText", &VictoryReward::rewardText);
+    t.Field("stopButton", &VictoryReward::stopButton);
+    t.Field("sweepFormat", &VictoryReward::sweepFormat);
+    t.Field("resultFormat", &VictoryReward::resultFormat);
 }
 
 namespace UI {
@@ -30,6 +37,7 @@ int VictoryReward::Reward(int baseReward, float multiplier) {
 void VictoryReward::OnCreate() {
     victoryWindow->OnEnableAll.Add<&VictoryReward::WindowShown>(this);
     multiplierBonusPanel->OnGetFinalMultiplyValue.Add<&VictoryReward::FinalMultiplier>(this);
+    multiplierBonusPanel->OnChangeMultiplyValue.Add<&VictoryReward::ShowMultiplier>(this);
     // Added at creation, before the main controller's continue handler (added before its first
     // frame) saves the balance, so the reward is in the saved balance.
     victoryWindow->ContinueButton().OnClick.AddListener<&VictoryReward::Continue>(this);
@@ -40,8 +48,10 @@ void VictoryReward::OnDestroy() {
         w->OnEnableAll.Remove<&VictoryReward::WindowShown>(this);
         w->ContinueButton().OnClick.RemoveListener<&VictoryReward::Continue>(this);
     }
-    if (MultiplierBonusPanel* p = multiplierBonusPanel.Get())
+    if (MultiplierBonusPanel* p = multiplierBonusPanel.Get()) {
         p->OnGetFinalMultiplyValue.Remove<&VictoryReward::FinalMultiplier>(this);
+        p->OnChangeMultiplyValue.Remove<&VictoryReward::ShowMultiplier>(this);
+    }
 }
 
 void VictoryReward::WindowShown(bool shown) {
@@ -51,7 +61,32 @@ void VictoryReward::WindowShown(bool shown) {
     // The sweep that ran while the window was hidden ends here without granting anything.
     multiplierBonusPanel->StopMovePointer();
     awaiting_ = true;
+    if (engine::Entity* stop = stopButton.Get()) stop->SetActive(true);
+    ShowLine(sweepFormat, multiplierBonusPanel->currentMultiplyValue(), 0);
     multiplierBonusPanel->StartMovePointer();
+}
+
+void VictoryReward::ShowMultiplier(float multiplier) {
+    if (awaiting_) ShowLine(sweepFormat, multiplier, 0);
+}
+
+void VictoryReward::ShowLine(const std::string& format, float multiplier, int result) {
+    engine::Text* text = rewardText.Get();
+    if (!text) return;
+    char m[32];
+    std::snprintf(m, sizeof m, "%g", static_cast<double>(multiplier));
+    const std::string values[] = {std::to_string(baseReward_), m, std::to_string(result)};
+    std::string line;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
+            format[i + 1] >= '0' && format[i + 1] <= '2') {
+            line += values[format[i + 1] - '0'];
+            i += 2;
+        } else {
+            line += format[i];
+        }
+    }
+    text->SetText(line);
 }
 
 int VictoryReward::CurrentBaseReward() const {
@@ -67,6 +102,8 @@ void VictoryReward::FinalMultiplier(float multiplier) {
     awaiting_ = false;
     lastReward_ = Reward(baseReward_, multiplier);
     MoneyHandler::AddMoney(lastReward_);
+    ShowLine(resultFormat, multiplier, lastReward_);
+    if (engine::Entity* stop = stopButton.Get()) stop->SetActive(false);
 }
 
 void VictoryReward::Continue() {

@@ -7,7 +7,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <string>
+
 class LevelManager;
+namespace engine {
+class Entity;
+class Text;
+} // namespace engine
 
 namespace UI {
 
@@ -33,11 +39,20 @@ private:
     void WindowShown(bool shown);
     void FinalMultiplier(float multiplier);
     void Continue();
+    void ShowMultiplier(float multiplier);
+    void ShowLine(const std::string& format, float multiplier, int result);
     int CurrentBaseReward() const;
 
     engine::Ref<VictoryWindow> victoryWindow;
     engine::Ref<MultiplierBonusPanel> multiplierBonusPanel;
     engine::Ref<LevelManager> levelManager;
+    // What the player reads of it (each may be left out): the line showing the base reward
+    // times the dial's value ({0} base, {1} multiplier, {2} result), and the stop control,
+    // which goes away once the dial has stopped.
+    engine::Ref<engine::Text> rewardText;
+    engine::Ref<engine::Entity> stopButton;
+    std::string sweepFormat = "{0} x {1}";
+    std::string resultFormat = "{0} x {1} = {2}";
 
     bool awaiting_ = false;
     int baseReward_ = kDefaultBaseReward;
