@@ -125,9 +125,12 @@ void AutoplayBot::Update() {
     }
     fallChoice_ = nullptr;
     if (Interactable(ui_->VictoryWindow())) {
-        if (!TapWhenShown("Claim Button")) Tap(ui_->VictoryWindow().ContinueButton());
+        // One seeded choice per win: claim the heroes on the field or go on without them.
+        if (!winChoice_) winChoice_ = Draw() % 2 == 0 ? "Claim Button" : "No Thanks Button";
+        if (!TapWhenShown(winChoice_)) Tap(ui_->VictoryWindow().ContinueButton());
         return;
     }
+    winChoice_ = nullptr;
     if (Interactable(ui_->LosingWindow())) {
         Tap(ui_->LosingWindow().RestartButton());
         return;

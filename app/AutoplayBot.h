@@ -1,7 +1,7 @@
 // The headless player: looks at the field and plays through the player's inputs only. It drags
 // across the arena to turn the loaded hero at the densest group of enemies and lets go to fire;
-// on a win it claims the heroes (when the window offers it) and continues; when the gate falls
-// it gets help or gives up, by a seeded draw; after a loss it restarts.
+// on a win it claims the heroes or declines them, by a seeded draw, and goes on; when the gate
+// falls it gets help or gives up, by a seeded draw; after a loss it restarts.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -71,6 +71,8 @@ private:
     float pixelsPerDegree_ = 5.0f;
     // The button chosen for the open second chance, drawn once per fall.
     const char* fallChoice_ = nullptr;
+    // The button chosen for the shown victory window, drawn once per win.
+    const char* winChoice_ = nullptr;
     double waitUntil_ = 0;
     int shots_ = 0;
 };
