@@ -26,7 +26,7 @@ bool IsSpace(char c) {
 
 } // namespace
 
-float TextLayout::FitFactor(FontAtlas& font, float scale, const Rect& box) const {
+float TextLayout::FitFactor(FontAtlas& font, float scale, const Rect& box, float floor) const {
     float widest = 0;
     for (const Line& l : lines_)
         widest = std::max(widest, l.width);
@@ -36,7 +36,14 @@ float TextLayout::FitFactor(FontAtlas& font, float scale, const Rect& box) const
     float fit = 1;
     if (box.width > 0 && widest > box.width) fit = std::min(fit, box.width / widest);
     if (box.height > 0 && height > box.height) fit = std::min(fit, box.height / height);
-    return std::max(fit, kMinFit);
+    return std::max(fit, floor);
+}
+
+float TextLayout::FitAtSize(FontAtlas& font, std::string_view text, float fontSize,
+                            const Rect& box) {
+    const float scale = fontSize / FontAtlas::kBasePixels;
+    BreakLines(font, text, scale, box.width);
+    return FitFactor(font, scale, box, 0.0f);
 }
 
 TextLayout::TextLayout() {

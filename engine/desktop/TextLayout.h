@@ -39,6 +39,10 @@ public:
                                         const Rect& box, Text::Alignment alignment);
     const TextBlock& block() const { return block_; }
 
+    // What `fontSize` must be multiplied by for `text`, broken into lines, to fit `box`: 1 when it
+    // fits as authored, less when it would be drawn smaller (no lower limit).
+    float FitAtSize(FontAtlas& font, std::string_view text, float fontSize, const Rect& box);
+
     // The width of one line of text, no wrapping.
     static float MeasureLine(FontAtlas& font, std::string_view text, float fontSize);
 
@@ -48,8 +52,9 @@ private:
         float width = 0;
     };
     void BreakLines(FontAtlas& font, std::string_view text, float scale, float maxWidth);
-    // What the size must be multiplied by for the broken lines to fit the box (at most 1).
-    float FitFactor(FontAtlas& font, float scale, const Rect& box) const;
+    // What the size must be multiplied by for the broken lines to fit the box (at most 1,
+    // at least `floor`).
+    float FitFactor(FontAtlas& font, float scale, const Rect& box, float floor = kMinFit) const;
 
     std::vector<Line> lines_;
     std::vector<GlyphQuad> quads_;

@@ -73,7 +73,7 @@ protected:
     // first), optionally at `levelIndex`, and lets the boot scene open the game.
     void Launch(int levelIndex = -1) {
         run_.reset(); // closing a store writes it out
-        wins_ = 0; // each launch counts its own wins and merges
+        wins_ = 0;    // each launch counts its own wins and merges
         merges_ = 0;
         run_ = std::make_unique<testing_support::HeadlessWorld>();
         engine::Prefs::Install(W(), engine::Prefs::OpenFolder(dir_.string()));
