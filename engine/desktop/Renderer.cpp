@@ -1,5 +1,8 @@
 #include "engine/desktop/Renderer.h"
 
+#include "engine/core/AssetDatabase.h"
+#include "engine/render/Picture.h"
+
 #include "engine/core/Dispatch.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistry.h"
@@ -21,6 +24,8 @@ Renderer::Renderer(World& world, const GlInfo& gl, const RendererSettings& setti
     meshes_ = std::make_unique<GpuMeshCache>();
     textures_ = std::make_unique<TextureCache>(std::vector<std::string>{
         assets.string(), (assets / "sprites").string(), (assets / "textures").string()});
+    textures_->SetPictureSource(
+        [this](const std::string& name) { return world_.assets().Find<Picture>(name); });
     fonts_ = std::make_unique<FontLibrary>((assets / "fonts").string(), settings.defaultFont);
     scene_ = std::make_unique<SceneRenderer>(gl_, *meshes_, *textures_);
     ui_ = std::make_unique<UiRenderer>(gl_, *textures_, *fonts_);
@@ -76,6 +81,7 @@ void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
         ui_->DrawMarkers(markers_, *main, size, scale, stats_.ui);
     }
     ui_->Draw(ui, main, size, stats_.ui);
+    if (main) scene_->DrawOverUi(*main, registry, stats_.scene);
     meshes_->EndFrame();
     // Whatever comes next (the developer panel) starts from plain state.
     glBindVertexArray(0);

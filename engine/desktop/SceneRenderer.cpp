@@ -147,8 +147,18 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
-    DrawParticles(camera, registry, viewProj, stats);
+    DrawParticles(camera, registry, viewProj, stats, false);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawOverUi(const Camera& camera, const RenderRegistry& registry,
+                               SceneDrawStats& stats) {
+    const Rect px = camera.pixelRect();
+    glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
+               static_cast<GLsizei>(px.height));
+    glDisable(GL_DEPTH_TEST);
+    DrawParticles(camera, registry, camera.projectionMatrix() * camera.worldToCameraMatrix(), stats,
+                  true);
 }
 
 void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color) {
@@ -168,13 +178,13 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color) {
 }
 
 void SceneRenderer::DrawParticles(const Camera& camera, const RenderRegistry& registry,
-                                  const Mat4& viewProj, SceneDrawStats& stats) {
+                                  const Mat4& viewProj, SceneDrawStats& stats, bool overUi) {
     particleVertices_.clear();
     const Vec3 right = camera.transform().right(), up = camera.transform().up();
     const Vec2 corners[6] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
     for (const Ref<ParticleSystem>& ref : registry.particleSystems()) {
         ParticleSystem* ps = ref.Get();
-        if (!ps || !ps->isActiveAndEnabled() || ps->particleCount() == 0 ||
+        if (!ps || ps->overUi != overUi || !ps->isActiveAndEnabled() || ps->particleCount() == 0 ||
             !Visible(camera, ps->entity()))
             continue;
         const bool local = ps->simulationSpace == ParticleSystem::SimulationSpace::Local;

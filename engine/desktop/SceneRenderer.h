@@ -35,6 +35,8 @@ public:
 
     // Draws the camera's view into its part of the framebuffer (which has the Screen's size).
     void Draw(const Camera& camera, const RenderRegistry& registry, SceneDrawStats& stats);
+    // The camera's particles marked to show over the user interface, without depth.
+    void DrawOverUi(const Camera& camera, const RenderRegistry& registry, SceneDrawStats& stats);
 
 private:
     struct Lighting {
@@ -49,7 +51,7 @@ private:
     static Lighting LightingOf(const RenderRegistry& registry);
     void DrawMesh(MeshRenderer& renderer, const Color& color);
     void DrawParticles(const Camera& camera, const RenderRegistry& registry, const Mat4& viewProj,
-                       SceneDrawStats& stats);
+                       SceneDrawStats& stats, bool overUi);
 
     GpuMeshCache& meshes_;
     TextureCache& textures_;

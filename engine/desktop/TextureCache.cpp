@@ -1,5 +1,7 @@
 #include "engine/desktop/TextureCache.h"
 
+#include "engine/render/Picture.h"
+
 #include "engine/core/Log.h"
 
 #include <stb_image.h>
@@ -40,6 +42,12 @@ const GpuTexture& TextureCache::Get(const std::string& name) {
 }
 
 GpuTexture TextureCache::Load(const std::string& name) {
+    if (pictures_)
+        if (const Picture* picture = pictures_(name)) {
+            const std::vector<uint8_t> rgba = picture->Rasterize();
+            return GpuTexture{MakeTexture(picture->width, picture->height, rgba.data()),
+                              picture->width, picture->height};
+        }
     namespace fs = std::filesystem;
     std::string found;
     for (const std::string& folder : folders_) {

@@ -3,11 +3,17 @@
 // once (naming the file and the reason) and drawn as plain white, so the tint still shows.
 #pragma once
 
+#include <functional>
+
 #include <epoxy/gl.h>
 
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+namespace engine {
+class Picture;
+}
 
 namespace engine::desktop {
 
@@ -25,6 +31,11 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // Pictures drawn from authored shapes, looked for by name before any file.
+    void SetPictureSource(std::function<const Picture*(const std::string&)> source) {
+        pictures_ = std::move(source);
+    }
+
     // The 1 x 1 white texture.
     const GpuTexture& white() const { return white_; }
     // The picture of that name; white() for an empty name or a picture that cannot be used.
@@ -35,6 +46,7 @@ private:
     GpuTexture Load(const std::string& name);
 
     std::vector<std::string> folders_;
+    std::function<const Picture*(const std::string&)> pictures_;
     GpuTexture white_;
     std::unordered_map<std::string, GpuTexture> textures_;
 };

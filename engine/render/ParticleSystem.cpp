@@ -26,6 +26,7 @@ HG_COMPONENT(engine::ParticleSystem) {
     t.Field("coneAngle", &ParticleSystem::coneAngle);
     t.Field("simulationSpace", &ParticleSystem::simulationSpace);
     t.Field("randomSeed", &ParticleSystem::randomSeed);
+    t.Field("overUi", &ParticleSystem::overUi);
     t.Field("maxParticles", &ParticleSystem::maxParticles_);
     t.Method("Play", &ParticleSystem::Play);
     t.Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));

@@ -51,6 +51,8 @@ public:
     float coneAngle = 25; // degrees, for the cone shape
     SimulationSpace simulationSpace = SimulationSpace::World;
     uint32_t randomSeed = 0; // 0: seeded from the object itself
+    // Drawn after the user interface, in front of every window (celebrations over a window).
+    bool overUi = false;
 
     // Starts a new cycle unless emitting already.
     void Play();

@@ -1,0 +1,40 @@
+// Picture: an image drawn by the game from authored shapes instead of a file (icons, markers),
+// so the looks stay data and nothing outside the project is shipped. Shapes are laid out on a
+// unit square (x right, y up, 0..1) and painted in order, each smoothly edged; Rasterize turns
+// the picture into RGBA rows at its pixel size, bottom row first. A sprite named like a picture
+// asset is drawn from the picture.
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct PictureShape {
+    enum class Kind { Circle, Ring, Box, BoxOutline, Line, Arc };
+    Kind shape = Kind::Circle;
+    Color color = Color::White();
+    Vec2 center{0.5f, 0.5f};
+    Vec2 size{0.5f, 0.5f};              // boxes: full width and height
+    float radius = 0.25f;               // circles, rings, arcs; corner radius of boxes
+    float width = 0.05f;                // strokes: rings, outlines, lines, arcs
+    Vec2 from{0, 0}, to{1, 1};          // lines
+    float fromAngle = 0, toAngle = 360; // arcs, degrees anticlockwise from +x
+};
+
+class Picture : public Asset {
+public:
+    int width = 128, height = 128;
+    std::vector<PictureShape> shapes;
+
+    // width * height * 4 bytes, the bottom row first.
+    std::vector<uint8_t> Rasterize() const;
+    // Signed distance from `p` (unit-square space) to the shape's painted area: negative inside.
+    static float Distance(const PictureShape& s, Vec2 p);
+};
+
+} // namespace engine
