@@ -5,6 +5,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/DesktopSession.h"
+#include "app/WindowShowcase.h"
 #include "devtools/DevPanel.h"
 #include "devtools/FrameRateCounter.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/desktop/Screenshot.h"
 #include "engine/desktop/SdlInput.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/sdk/DemoAdConnector.h"
 #include "engine/sdk/SdkBackends.h"
 
@@ -45,6 +47,19 @@ int TakeScreenshot(const Options& options, DesktopSession& session) {
     if (options.autoplay) bot.emplace(world, options.seed);
     renderer.enabled = false;
     const double at = options.at;
+    if (!options.show.empty()) {
+        // The boot scene opens the game scene, whose first level comes up a frame later.
+        std::string error;
+        bool opened = false;
+        for (int frame = 0; frame < 10 && !opened; ++frame) {
+            world.Frame(kScreenshotStep);
+            opened = OpenWindow(world, options.show, error);
+        }
+        if (!opened) {
+            std::fprintf(stderr, "herogate: --show %s: %s\n", options.show.c_str(), error.c_str());
+            return 1;
+        }
+    }
     while (world.time().unscaledTime + kScreenshotStep < at + 1e-6) {
         if (bot) bot->Update();
         world.Frame(kScreenshotStep);
@@ -201,10 +216,20 @@ int RunDesktop(const Options& options) {
         return 2;
     }
     settings.offscreen = !options.screenshot.empty();
+    int insetTop = 0, insetBottom = 0;
+    if (!options.safeArea.empty() &&
+        (std::sscanf(options.safeArea.c_str(), "%d,%d", &insetTop, &insetBottom) != 2 ||
+         insetTop < 0 || insetBottom < 0)) {
+        std::fprintf(stderr,
+                     "herogate: --safe-area wants two pixel counts like 120,60, not \"%s\"\n",
+                     options.safeArea.c_str());
+        return 2;
+    }
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     int code = 1;
     {
         DesktopSession session(options, settings);
+        engine::Screen::SetSafeInsets(insetTop, insetBottom);
         if (!session.failed())
             code = settings.offscreen ? TakeScreenshot(options, session) : PlayInWindow(session);
     }

@@ -24,6 +24,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshot, "Render one frame to this PNG file and exit");
     cli.add_option("--at", o.at, "Game seconds before the screenshot")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--show", o.show, "With --screenshot: open this window at the start")
+        ->check(CLI::IsMember({"settings", "victory", "second-chance", "lost"}));
+    cli.add_option("--safe-area", o.safeArea,
+                   "Pixels kept free at the top and bottom, as a phone's notch and home bar "
+                   "(TOP,BOTTOM)");
     cli.add_option("--record", o.record, "Record the run's input to this replay file");
     cli.add_option("--replay", o.replay, "Play a replay file back (with --headless: no window)")
         ->excludes("--autoplay")

@@ -20,6 +20,9 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     double at = 5;
+    std::string show; // the window a screenshot opens first ("settings", "victory", ...)
+    // Safe insets to try a phone's notch and home bar in the window: "TOP,BOTTOM" pixels.
+    std::string safeArea;
     std::string record; // write the run's inputs to this replay file
     std::string replay; // play this replay file back
     bool validateAssets = false;
