@@ -12,6 +12,7 @@
 
 HG_ENUM(engine::Canvas::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace");
 HG_ENUM(engine::Canvas::ScaleMode, "ConstantPixelSize", "ScaleWithScreenSize");
+HG_ENUM(engine::Canvas::ScreenMatchMode, "MatchWidthOrHeight", "Expand");
 HG_COMPONENT(engine::Canvas) {
     using engine::Canvas;
     t.Field("renderMode", &Canvas::renderMode);
@@ -21,6 +22,7 @@ HG_COMPONENT(engine::Canvas) {
     t.Field("scaleMode", &Canvas::scaleMode);
     t.Field("referenceResolution", &Canvas::referenceResolution);
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.Field("screenMatchMode", &Canvas::screenMatchMode);
     t.Field("scaleFactor", &Canvas::scaleFactor);
 }
 
@@ -45,11 +47,13 @@ float Canvas::ScaleToFit(Vec2 screen, Vec2 reference, float match) {
 }
 
 float Canvas::scale() const {
-    float s = scaleMode == ScaleMode::ConstantPixelSize
-                  ? scaleFactor
-                  : ScaleToFit(
-                        {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                        referenceResolution, matchWidthOrHeight);
+    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    float s = scaleFactor;
+    if (scaleMode == ScaleMode::ScaleWithScreenSize)
+        s = screenMatchMode == ScreenMatchMode::Expand && referenceResolution.x > 0 &&
+                    referenceResolution.y > 0
+                ? std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y)
+                : ScaleToFit(screen, referenceResolution, matchWidthOrHeight);
     return s > 0 && std::isfinite(s) ? s : 1.0f;
 }
 

@@ -20,6 +20,10 @@ class Canvas : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // How a screen of another shape than the reference is met: by blending width and height
+    // (matchWidthOrHeight), or so that the whole reference fits (Expand: the canvas grows along
+    // the screen's longer side, so a wide screen keeps a portrait layout whole).
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortOrder = 0;
@@ -29,6 +33,7 @@ public:
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float scaleFactor = 1; // the fixed factor of ConstantPixelSize
 
     // Canvas units to screen pixels.

@@ -125,6 +125,24 @@ protected:
     void Relayout() { world().System<UiPointerRouter>().BuildDrawList(); }
 };
 
+TEST_F(CanvasLayoutTest, ExpandKeepsTheWholeReferenceOnAnyScreenShape) {
+    Entity& ui = *headless.Spawn("ExpandUi", R"({ "name": "Canvas", "components": [
+        { "type": "Canvas", "screenMatchMode": "Expand" } ] })");
+    struct Case {
+        int w, h;
+        float scale;
+    } cases[] = {
+        {1080, 1920, 1}, {1080, 2400, 1}, {1536, 2048, 2048.0f / 1920}, {1000, 600, 0.3125f}};
+    for (const auto& c : cases) {
+        Screen::Set(c.w, c.h);
+        const float s = ui.GetComponent<Canvas>()->scale();
+        EXPECT_NEAR(s, c.scale, 1e-5f) << c.w << "x" << c.h;
+        EXPECT_GE(c.w / s, 1080 - 1e-2f);
+        EXPECT_GE(c.h / s, 1920 - 1e-2f);
+    }
+    Screen::Set(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
 TEST_F(CanvasLayoutTest, ElementsLandOnScreenPixelsForEveryScreenSize) {
     struct Case {
         int w, h;
