@@ -132,7 +132,9 @@ void AutoplayBot::Update() {
     }
     winChoice_ = nullptr;
     if (Interactable(ui_->LosingWindow())) {
-        Tap(ui_->LosingWindow().RestartButton());
+        // The restart comes once the level has reported its loss.
+        if (ui_->LosingWindow().RestartButton().entity().activeInHierarchy())
+            Tap(ui_->LosingWindow().RestartButton());
         return;
     }
     if (ui_->GameWindow().IsShown()) Play();

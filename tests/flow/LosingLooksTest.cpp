@@ -1,6 +1,6 @@
 // What the losing window shows in each state: the second chance with its two choices, the lost
-// level with its restart once the player gives up, and the look kept while the window fades out
-// after help; the gate's bar hidden while the second chance is open.
+// level once the player gives up and its restart once the loss is reported, and the look kept
+// while the window fades out after help; the gate's bar hidden while the second chance is open.
 #include "tests/flow/GameSceneFixture.h"
 
 #include "enemies/GateHealth.h"
@@ -38,9 +38,13 @@ TEST_F(LosingLooks, GivingUpTurnsTheSecondChanceIntoTheLostLevel) {
     Tap(Button("Give Up Button"));
     Step();
     EXPECT_FALSE(Active("Get Help Button")) << "the choice is made: it goes at once";
-    EXPECT_TRUE(Active("Losing Restart Button"));
+    EXPECT_TRUE(Active("Lost Title"));
+    EXPECT_FALSE(Active("Losing Restart Button")) << "not before the level reports its loss";
     EXPECT_TRUE(GateBar().enabled());
+    int failures = 0;
+    levels().OnLevelNotPassed.Add([&] { ++failures; });
     StepSeconds(1.5); // the level reports its loss and the window shows again
+    EXPECT_EQ(failures, 1);
     EXPECT_TRUE(ui().LosingWindow().IsShown());
     EXPECT_TRUE(Active("Losing Restart Button"));
 }

@@ -203,9 +203,9 @@ TEST_F(AuthoredLevels, LeftUndefendedTheHardestLevelBringsTheGateDownAndGivingUp
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedLevels, BotPlaysALevel,
-    testing::Values(LevelCase{0, 1, Outcome::Won, false}, LevelCase{1, 1, Outcome::Won, true},
+    testing::Values(LevelCase{0, 1, Outcome::Won, false}, LevelCase{1, 1, Outcome::Won, false},
                     LevelCase{2, 1, Outcome::Won, true}, LevelCase{3, 1, Outcome::Won, true},
-                    LevelCase{4, 1, Outcome::Won, true}, LevelCase{5, 1, Outcome::Won, true}),
+                    LevelCase{4, 2, Outcome::Won, true}, LevelCase{5, 1, Outcome::Won, true}),
     [](const testing::TestParamInfo<LevelCase>& info) {
         return "Index" + std::to_string(info.param.index) + "Seed" +
                std::to_string(info.param.seed) + Name(info.param.expected);

@@ -1,7 +1,8 @@
 // What the losing window shows: while the second chance is open, the fallen gate with the
-// choice to get help or give up; once the player gives up (or the level is lost), the lost
-// level with its restart. The look is chosen only while the window is shown, so a window that
-// fades out after help keeps the look it had.
+// choice to get help or give up; once the player gives up, the lost level at once, and its
+// restart control when the level has reported the loss (a restart before that would reload a
+// level whose loss was never counted). The look is chosen only while the window is shown, so a
+// window that fades out after help keeps the look it had.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,9 +21,18 @@ public:
     engine::Ref<LosingWindow> losingWindow;
     engine::Ref<engine::Entity> secondChance;
     engine::Ref<engine::Entity> levelLost;
+    engine::Ref<engine::Entity> restart; // inside `levelLost`
 
 protected:
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnUpdate() override;
+
+private:
+    void WindowShown(bool shown);
+    static void Show(engine::Entity& e, bool value);
+
+    bool lossReported_ = false;
 };
 
 } // namespace UI
