@@ -34,7 +34,8 @@ function(herogate_game_library target)
     herogate_warnings(${target})
 endfunction()
 
-# One test executable per folder of tests/; one ctest entry each.
+# One test executable per folder of tests/; one ctest entry each. The time limit makes a hang
+# fail within a minute and name its binary; the slow ones get theirs in tests/CMakeLists.txt.
 function(herogate_test_folder name dir)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(NOT srcs)
@@ -44,5 +45,5 @@ function(herogate_test_folder name dir)
     target_link_libraries(${name} PRIVATE herogate_testsupport ${ARGN})
     herogate_warnings(${name})
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 60)
 endfunction()

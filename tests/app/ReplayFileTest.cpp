@@ -146,6 +146,8 @@ TEST(ReplayFile, DamagedOrForeignFilesGiveOneClearError) {
         {"an unknown ad connector", Edited("ads demo", "ads loud"), "unknown ad connector"},
         {"a negative frame", Edited("check 60", "check -60"), "not a whole number"},
         {"a check beyond the run", Edited("check 120", "check 501"), "outside the run"},
+        {"two deltas for one frame", Edited("delta 4 ", "delta 3 "), "deltas out of frame order"},
+        {"two checks for one frame", Edited("check 120", "check 60"), "checks out of frame order"},
         {"a delta out of range", Edited("delta 3 3d072b02", "delta 3 c1200000"), "outside [0, 10]"},
         {"a field too many", Edited("autoplay 3", "autoplay 3 4"), "wants 1 fields, found 2"},
         {"an int beyond 32 bits", Edited("pref int Level 4", "pref int Level 4294967296"),

@@ -69,6 +69,35 @@ TEST_F(LifecycleTest, StepsRunInOrderAcrossFrames) {
     EXPECT_THAT(trace, testing::ElementsAre("a:update", "a:disable", "a:destroy"));
 }
 
+TEST_F(LifecycleTest, ALoneComponentDestroyedGoesAtTheEndOfTheFrameAndItsEntityStays) {
+    Entity& e = world().CreateEntity("A");
+    auto& on = e.AddComponent<Tracer>();
+    on.label = "on";
+    auto& off = e.AddComponent<Tracer>();
+    off.label = "off";
+    off.SetEnabled(false);
+    auto& kept = e.AddComponent<Quiet>();
+    Step();
+    trace.clear();
+
+    Ref<Tracer> onRef(&on), offRef(&off);
+    world().Destroy(on);
+    world().Destroy(off);
+    EXPECT_TRUE(trace.empty()) << "nothing happens before the end of the frame";
+    EXPECT_TRUE(onRef && offRef);
+    Step();
+    // The disabled one was never enabled again: it only gets its OnDestroy.
+    EXPECT_THAT(trace,
+                testing::ElementsAre("on:update", "on:disable", "on:destroy", "off:destroy"));
+    EXPECT_FALSE(onRef || offRef);
+    EXPECT_EQ(e.GetComponent<Tracer>(), nullptr);
+    EXPECT_EQ(e.GetComponent<Quiet>(), &kept);
+    EXPECT_TRUE(e.activeSelf());
+    trace.clear();
+    Step();
+    EXPECT_TRUE(trace.empty());
+}
+
 TEST_F(LifecycleTest, TemplateBuildsResolvesReferencesAndRunsSteps) {
     auto root = headless.Spawn("Pair", R"({
         "name": "Root",

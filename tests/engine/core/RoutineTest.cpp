@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <utility>
+
 using namespace engine;
 using testing_support::HeadlessTest;
 
@@ -97,6 +100,58 @@ TEST_F(RoutineTest, ZeroWaitResumesNextFrameNotNow) {
     EXPECT_TRUE(r.trace.empty());
     Step();
     EXPECT_THAT(r.trace, testing::ElementsAre("woke@1"));
+}
+
+namespace {
+enum class Wait { NextFrame, ZeroSeconds, ZeroRealSeconds };
+
+// Starts one routine from an OnUpdate; the routine waits once and notes the frames.
+class StartsInUpdate : public Component {
+public:
+    std::optional<Wait> wait;
+    std::vector<std::string> trace;
+
+    Routine WaitOnce(Wait w) {
+        Note("began");
+        switch (w) {
+        case Wait::NextFrame:
+            co_await NextFrame();
+            break;
+        case Wait::ZeroSeconds:
+            co_await WaitForSeconds(0);
+            break;
+        case Wait::ZeroRealSeconds:
+            co_await WaitForSecondsRealtime(0);
+            break;
+        }
+        Note("resumed");
+    }
+
+protected:
+    void OnUpdate() override {
+        if (wait) StartRoutine(WaitOnce(*std::exchange(wait, std::nullopt)));
+    }
+
+private:
+    void Note(const char* what) {
+        trace.push_back(std::string(what) + "@" + std::to_string(world().time().frameCount));
+    }
+};
+} // namespace
+
+TEST_F(RoutineTest, AWaitForTheNextFrameBegunDuringAnUpdateResumesInTheNextFrame) {
+    // The frame's routine step comes after its updates; it must leave these waits alone.
+    for (Wait w : {Wait::NextFrame, Wait::ZeroSeconds, Wait::ZeroRealSeconds}) {
+        Entity& owner = world().CreateEntity("owner");
+        auto& s = owner.AddComponent<StartsInUpdate>();
+        Step();
+        const uint64_t frame = world().time().frameCount + 1;
+        s.wait = w;
+        Step(3);
+        EXPECT_THAT(s.trace, testing::ElementsAre("began@" + std::to_string(frame),
+                                                  "resumed@" + std::to_string(frame + 1)))
+            << "wait " << static_cast<int>(w);
+    }
 }
 
 TEST_F(RoutineTest, ChildRoutinesRunInsideTheirParent) {

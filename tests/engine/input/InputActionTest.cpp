@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 using namespace engine;
 using input_test::Action;
 using input_test::AssetJson;
@@ -184,6 +186,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.7f, 0.3f, 0.8f, 0},
                    {{"started", "performed"}, {}, {"performed"}, {"cancelled"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, AValueExactlyAtThePressPointIsPressedAndJustBelowItIsNot) {
+    const float press = InputAction::kDefaultPressPoint;
+    const float below = std::nextafter(press, 0.0f);
+    struct Case {
+        const char* type;
+        float value;
+        bool pressed;
+        std::vector<std::string> phases;
+    };
+    const Case cases[] = {
+        {"Button", press, true, {"started", "performed"}},
+        {"Button", below, false, {"started"}},
+        {"Value", press, true, {"started", "performed"}},
+        {"Value", below, false, {"started", "performed"}},
+    };
+    for (const Case& c : cases) {
+        auto& asset = Load(AssetJson(Action("A", c.type), Binding("A", "<Gamepad>/rightTrigger")));
+        Recorder rec;
+        rec.Listen(Only(asset));
+        asset.Enable();
+        input().QueueValue("<Gamepad>/rightTrigger", c.value);
+        Step();
+        EXPECT_EQ(Only(asset).IsPressed(), c.pressed) << c.type << " at " << c.value;
+        EXPECT_THAT(rec.Phases(), ElementsAreArray(c.phases)) << c.type << " at " << c.value;
+        input().QueueValue("<Gamepad>/rightTrigger", 0.0f);
+        Step();
+        EXPECT_FALSE(Only(asset).IsPressed()) << c.type << " released";
+        asset.Disable();
+    }
+}
 
 TEST_F(InputTest, AQuickTapWithinOneUpdateIsStillAPressAndARelease) {
     auto& asset = Load(AssetJson(Action("A", "Button"), Binding("A", "<Gamepad>/rightTrigger")));

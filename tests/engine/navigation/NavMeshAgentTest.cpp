@@ -221,6 +221,47 @@ TEST_F(NavigationTest, RemainingDistanceFollowsThePathRoundTheWall) {
     EXPECT_LT(agent.remainingDistance(), aroundTheCorner + 1.5f);
 }
 
+struct NudgeCase {
+    const char* name;
+    float pastStopping; // how far beyond its stopping distance the arrived agent is put
+    bool walksBack;
+};
+
+class ArrivedAgentNudge : public NavigationTest, public testing::WithParamInterface<NudgeCase> {};
+
+TEST_P(ArrivedAgentNudge, StaysForALittleAndWalksBackForALot) {
+    // An enemy at its target is jostled by others all the time; only a real shove sends it back.
+    const NudgeCase& c = GetParam();
+    constexpr float kStopping = 1.5f;
+    const Vec3 goal(8, 0, -6);
+    // Quick to brake, so it stops at its stopping distance and the nudges are short pushes.
+    SpawnLevel(WalledLevel("", R"(, "stoppingDistance": 1.5, "acceleration": 100)"));
+    NavMeshAgent& agent = Walker();
+    ASSERT_TRUE(agent.SetDestination(goal));
+    ASSERT_TRUE(StepUntil([&] { return Arrived(agent); }, 10.0));
+    ASSERT_NEAR(Horizontal(WalkerPosition(), goal), kStopping, 0.1f);
+
+    Transform& t = Child("Walker").transform();
+    const Vec3 nudged = goal - Vec3(kStopping + c.pastStopping, 0, 0);
+    t.SetPosition(Vec3(nudged.x, t.position().y, nudged.z));
+    Step();
+    ASSERT_LT(Horizontal(t.position(), nudged), 0.02f) << "the nudge itself went through";
+    StepSeconds(2.0);
+    if (c.walksBack) {
+        EXPECT_LE(Horizontal(t.position(), goal), kStopping + 0.06f);
+        EXPECT_TRUE(Arrived(agent));
+    } else {
+        EXPECT_LT(Horizontal(t.position(), nudged), 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nudges, ArrivedAgentNudge,
+                         testing::Values(NudgeCase{"ALittle", 0.05f, false},
+                                         NudgeCase{"WellPast", 0.6f, true}),
+                         [](const testing::TestParamInfo<NudgeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- stopping and pausing --------------------------------------------------------------------
 
 TEST_F(NavigationTest, IsStoppedHaltsTheAgentAtOnceAndClearingItWalksOn) {

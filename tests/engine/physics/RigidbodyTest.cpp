@@ -104,6 +104,21 @@ TEST_F(PhysicsTest, GravityPullsOnlyBodiesThatUseIt) {
     EXPECT_NEAR(Body(falling).velocity().y, -10.81f, 0.01f);
 }
 
+TEST_F(PhysicsTest, ABodyAsleepWithGravityOffFallsOnceGravityIsBack) {
+    // The gun's loaded hero floats with gravity off, long enough to fall asleep.
+    Entity& e = Box("Floating", Vec3(0, 10, 0));
+    Rigidbody& rb = Body(e);
+    rb.SetUseGravity(false);
+    Steps(150);
+    ASSERT_TRUE(rb.IsSleeping());
+
+    rb.SetUseGravity(true);
+    Steps(5);
+    EXPECT_FALSE(rb.IsSleeping());
+    EXPECT_NEAR(rb.velocity().y, -9.81f * 5 * kStep, 1e-3f);
+    EXPECT_LT(Pos(e).y, 10.0f);
+}
+
 TEST_F(PhysicsTest, DragDividesSpeedEachStep) {
     Entity& e = Box("Dragged", Vec3(0, 10, 0));
     Rigidbody& rb = Body(e);

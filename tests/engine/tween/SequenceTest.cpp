@@ -206,6 +206,25 @@ TEST_F(Sequences, CallbacksAtTheirTimesDoNotMoveWhereJoinPlacesTheNextTween) {
     EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(Sequences, ThingsPlacedAtTheSameTimeKeepTheOrderTheyWereAddedIn) {
+    Entity& e = Make("E");
+    std::vector<std::string> calls;
+    Sequence s = Tweens::NewSequence();
+    s.InsertCallback(0.25f, [&] { calls.push_back("first"); })
+        .InsertCallback(0.25f, [&] { calls.push_back("second"); })
+        .InsertCallback(0.1f, [&] { calls.push_back("earlier"); })
+        .InsertCallback(0.25f, [&] { calls.push_back("third"); })
+        // Two moves of the same value side by side: the later one has the last word.
+        .Append(Tweens::MoveX(e.transform(), 1, 0.5f).SetEase(Ease::Linear))
+        .Join(Tweens::MoveX(e.transform(), 3, 0.5f).SetEase(Ease::Linear));
+    Frames(30);
+    EXPECT_THAT(calls, ElementsAre("earlier", "first", "second", "third"));
+    EXPECT_NEAR(e.transform().position().x, 3 * 0.25f / 0.5f, 1e-4f);
+    Frames(30);
+    EXPECT_EQ(e.transform().position().x, 3.0f);
+    EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(Sequences, TweensInsideAreDrivenBySequenceNotByTheirHandles) {
     Entity& e = Make("E");
     Tween inner = Tweens::MoveX(e.transform(), 1, 1).SetEase(Ease::Linear);
