@@ -3,6 +3,7 @@
 // rest on the arena's ground, in front of the gate.
 #include "tests/scenarios/ScenarioFixture.h"
 
+#include "enemies/EnemySpawnPoint.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Screen.h"
@@ -113,6 +114,22 @@ TEST_P(LaunchIntoArena, HeroesFlyPastTheGateAndRestInTheArena) {
                                                << ", outside the arena " << arena.Describe();
     }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(ScenarioTest, EverySpawnPointOpensIntoTheArena) {
+    Boot();
+    for (int index = 0; index < kShippedLevels; ++index) {
+        levels().LoadLevel(index);
+        Step(2, kFrame);
+        const LevelArena arena = LevelArena::Of(LevelRoot());
+        std::vector<My::Gameplay::Waves::EnemySpawnPoint*> spawns;
+        LevelRoot().GetComponentsInChildren(spawns);
+        EXPECT_FALSE(spawns.empty());
+        for (auto* s : spawns)
+            EXPECT_TRUE(arena.InArena(s->transform().position()))
+                << "level index " << index << ": " << s->entityName() << " at "
+                << Describe(s->transform().position()) << " is outside " << arena.Describe();
+    }
 }
 
 TEST_F(ScenarioTest, EveryShippedLevelHasALaunchRow) {
