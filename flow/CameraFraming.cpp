@@ -26,6 +26,10 @@ namespace {
 constexpr float kNearRoom = 1.0f;
 } // namespace
 
+int CameraFraming::Insets() {
+    return engine::Screen::safeInsetTop() * 65536 + engine::Screen::safeInsetBottom();
+}
+
 void CameraFraming::OnCreate() {
     camera_ = GetComponent<engine::Camera>();
     corners_.reserve(512);
@@ -41,6 +45,9 @@ engine::Rect CameraFraming::FieldRect() const {
         const engine::Rect r = band->screenRect();
         bottom = r.y + r.height;
     }
+    // Whatever the bands, the field stays clear of the screen's safe insets.
+    top = std::min(top, h - static_cast<float>(engine::Screen::safeInsetTop()));
+    bottom = std::max(bottom, static_cast<float>(engine::Screen::safeInsetBottom()));
     top -= bandMargin * h;
     bottom += bandMargin * h;
     if (top <= bottom) { // bands that leave nothing: use the whole screen
@@ -54,7 +61,7 @@ void CameraFraming::OnUpdate() {
     engine::Transform& t = transform();
     const bool moved = t.position() != fittedPosition_ || t.rotation() != fittedRotation_;
     if (!moved && engine::Screen::width() == fittedWidth_ &&
-        engine::Screen::height() == fittedHeight_ && CameraFramed::version() == fittedMarks_)
+        engine::Screen::height() == fittedHeight_ && Insets() == fittedInsets_ && CameraFramed::version() == fittedMarks_)
         return;
     Fit();
 }
@@ -66,6 +73,7 @@ bool CameraFraming::Fit() {
     engine::Transform& t = transform();
     fittedWidth_ = engine::Screen::width();
     fittedHeight_ = engine::Screen::height();
+    fittedInsets_ = Insets();
     fittedMarks_ = CameraFramed::version();
     marks_.clear();
     world().activeScene().FindObjectsOfType(marks_);

@@ -38,11 +38,14 @@ protected:
     void OnUpdate() override;
 
 private:
+    static int Insets();
+
     engine::Ref<engine::Camera> camera_;
     std::vector<engine::Vec3> corners_;
     std::vector<class CameraFramed*> marks_;
     int fittedWidth_ = 0;
     int fittedHeight_ = 0;
+    int fittedInsets_ = -1;
     unsigned fittedMarks_ = ~0u;
     engine::Vec3 fittedPosition_{0, 0, 0};
     engine::Quat fittedRotation_{1, 0, 0, 0};
