@@ -14,7 +14,9 @@
 #include "engine/desktop/DesktopError.h"
 #include "engine/desktop/RumbleHaptics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/sdk/Links.h"
 #include "engine/sdk/SdkBackends.h"
+#include "ui/privacy/PrivacyGate.h"
 
 #include <SDL.h>
 
@@ -138,6 +140,11 @@ bool DesktopSession::Start(const Options& options, const SessionSettings& settin
         std::fprintf(stderr, "herogate: cannot start the renderer: %s\n", e.what());
         return false;
     }
+    // A player's first launch asks for the privacy terms; pictures never wait for them.
+    UI::PrivacyGate::askOnLaunch = !settings.offscreen;
+    engine::sdk::Links::Of(world).opener = [](const std::string& url) {
+        return SDL_OpenURL(url.c_str()) == 0;
+    };
     return LoadBootScene(world);
 }
 

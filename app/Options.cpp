@@ -25,7 +25,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--at", o.at, "Game seconds before the screenshot")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--show", o.show, "With --screenshot: open this window at the start")
-        ->check(CLI::IsMember({"settings", "victory", "second-chance", "lost"}));
+        ->check(CLI::IsMember({"settings", "victory", "second-chance", "lost", "privacy"}));
     cli.add_option("--safe-area", o.safeArea,
                    "Pixels kept free at the top and bottom, as a phone's notch and home bar "
                    "(TOP,BOTTOM)");

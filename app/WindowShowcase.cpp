@@ -7,6 +7,7 @@
 #include "flow/LevelManager.h"
 #include "flow/SceneUI.h"
 #include "ui/buttons/SettingButton.h"
+#include "ui/privacy/PrivacyGate.h"
 #include "ui/windows/LosingWindow.h"
 
 namespace app {
@@ -21,7 +22,14 @@ bool OpenWindow(engine::World& world, const std::string& which, std::string& err
         error = "no level is being played";
         return false;
     }
-    if (which == "settings") {
+    if (which == "privacy") {
+        auto* gate = world.FindObjectOfType<UI::PrivacyGate>();
+        if (!gate) {
+            error = "the game has no privacy panel";
+            return false;
+        }
+        gate->Open();
+    } else if (which == "settings") {
         auto* button = world.FindObjectOfType<SettingButton>();
         if (!button) {
             error = "the game has no settings button";

@@ -1,5 +1,5 @@
 // Opens one of the game's windows the way play would reach it, for a picture of it: the
-// settings panel, the victory window, the second chance or the lost level.
+// settings panel, the victory window, the second chance, the lost level or the privacy panel.
 #pragma once
 
 #include <string>
