@@ -8,6 +8,7 @@
 #include "app/WindowShowcase.h"
 #include "devtools/DevPanel.h"
 #include "devtools/FrameRateCounter.h"
+#include "devtools/FreeFlyCamera.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/AdCardView.h"
 #include "engine/desktop/AppLifecycle.h"
@@ -128,6 +129,7 @@ int PlayInWindow(DesktopSession& session) {
     engine::desktop::AppLifecycle life;
     life.onFlush = [&] { session.FlushPrefs(); };
     DevPanel panel(world);
+    FreeFlyCamera flyer(world);
     FrameRateCounter counter;
     engine::desktop::DevPanelModel model;
     model.rendererName = window.gl().renderer;
@@ -186,6 +188,12 @@ int PlayInWindow(DesktopSession& session) {
                     &engine::sdk::SdkBackends::Of(world).ads()))
                 engine::desktop::AdCardView::Draw(*demo);
         }
+        if (model.freeCamera != flyer.active() && !flyer.SetActive(model.freeCamera))
+            model.freeCamera = false;
+        flyer.Fly(static_cast<float>(delta));
+        if (model.gameDevWindow != panel.gameDevWindowShown() &&
+            !panel.ShowGameDevWindow(model.gameDevWindow))
+            model.gameDevWindow = false;
         world.Frame(static_cast<float>(delta));
         const double drawn = FrameLimiter::Now();
         if (imgui) imgui->EndFrame();

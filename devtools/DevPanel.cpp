@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "framework/Statistics.h"
+#include "ui/windows/DevPanelWindow.h"
 
 LevelManager* DevPanel::levelManager() {
     if (!manager_) manager_ = engine::Ref<LevelManager>(world_.FindObjectOfType<LevelManager>());
@@ -41,4 +42,16 @@ bool DevPanel::PickLevel(int index) {
     picked_ = index;
     pickedLevel_ = m->CurrentLevel();
     return true;
+}
+
+bool DevPanel::ShowGameDevWindow(bool shown) {
+    auto* window = world_.FindObjectOfType<UI::DevPanelWindow>();
+    if (!window) return false;
+    window->Enable(shown, 0, 0);
+    return true;
+}
+
+bool DevPanel::gameDevWindowShown() const {
+    const auto* window = world_.FindObjectOfType<UI::DevPanelWindow>();
+    return window && window->IsShown();
 }

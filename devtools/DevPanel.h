@@ -27,6 +27,9 @@ public:
     int currentLevel();
     // False (and nothing stored) without a level manager or for an index off the list.
     bool PickLevel(int index);
+    // Shows or hides the game's own developer window (its hide-all control). False without one.
+    bool ShowGameDevWindow(bool shown);
+    bool gameDevWindowShown() const;
     // Stores "CurrentLevelNumber" = index and "Level" = index + 1, both flushed.
     static void StoreLevelNumbers(int index);
 

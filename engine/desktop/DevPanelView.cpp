@@ -35,6 +35,8 @@ void DevPanelView::Draw(DevPanelModel& model) {
     ImGui::SetNextWindowSize(ImVec2(vp->WorkSize.x * 0.8f, 0), ImGuiCond_Appearing);
     if (ImGui::Begin("Developer", &model.open, ImGuiWindowFlags_NoSavedSettings)) {
         ImGui::Checkbox("Frame-rate counter", &model.showFrameRate);
+        ImGui::Checkbox("Free camera (WASD, Q/E, right mouse; gamepad)", &model.freeCamera);
+        ImGui::Checkbox("In-game developer window (hide all windows)", &model.gameDevWindow);
         ImGui::Separator();
         if (model.levels.empty()) {
             ImGui::TextDisabled("No level list in this scene");

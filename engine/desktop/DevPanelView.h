@@ -24,6 +24,10 @@ struct DevPanelModel {
     int currentLevel = -1;              // the list entry playing, -1 when unknown
     std::function<void(int)> pickLevel; // called with the entry picked
     bool showFrameRate = false;
+    // The developer's own camera (the front end flies it and restores the game's on leaving).
+    bool freeCamera = false;
+    // The game's own developer window, with its hide-all-windows control.
+    bool gameDevWindow = false;
     FrameRateFigures figures;
     std::string rendererName; // the GL renderer, shown for reference
 };
