@@ -39,7 +39,12 @@ TEST_F(DeveloperViews, TheFreeCameraFliesAndLeavesTheGameCameraAsItWas) {
 
     ASSERT_TRUE(flyer.SetActive(false));
     EXPECT_EQ(camera.transform().position(), position);
-    EXPECT_EQ(camera.transform().rotation(), rotation);
+    // The turn as it was, to the last bit a quaternion's normalising leaves.
+    EXPECT_LT(glm::length(glm::vec4(camera.transform().rotation().x - rotation.x,
+                                    camera.transform().rotation().y - rotation.y,
+                                    camera.transform().rotation().z - rotation.z,
+                                    camera.transform().rotation().w - rotation.w)),
+              1e-6f);
     EXPECT_TRUE(framing.enabled());
 }
 
