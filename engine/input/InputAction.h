@@ -39,6 +39,8 @@ public:
         std::string processors;
         std::string interactions;
         bool initialStateCheck = false;
+        // The older form's flag: performed on every input update while actuated.
+        bool continuous = false;
         std::vector<NameAndParameters> parsedProcessors;
         std::vector<NameAndParameters> parsedInteractions;
     };
@@ -53,6 +55,7 @@ public:
     const std::string& expectedControlType() const { return desc_.expectedControlType; }
     const std::string& processors() const { return desc_.processors; }
     const std::string& interactions() const { return desc_.interactions; }
+    bool continuous() const { return desc_.continuous; }
     const std::vector<NameAndParameters>& parsedProcessors() const {
         return desc_.parsedProcessors;
     }
@@ -96,7 +99,8 @@ private:
     InputValue value_;
     const InputControl* activeControl_ = nullptr;
     double startTime_ = 0;
-    bool pressed_ = false; // a button crossed its press point during this actuation
+    bool pressed_ = false;         // a button crossed its press point during this actuation
+    uint64_t performedUpdate_ = 0; // the input update of the last performed callback
 };
 
 } // namespace engine

@@ -375,10 +375,17 @@ void InputSystem::Write(InputControl& control, const Vec4& value, bool force) {
 }
 
 void InputSystem::Notify() {
-    ++notifying_;
     const double t = now();
+    ForEachMap([&](InputActionMap& m) { m.OnControlsChanged(stamp_, t); });
+}
+
+// Maps may be enabled, disabled or re-resolved by the callbacks they raise: those changes wait
+// for the walk to end.
+template <class F>
+void InputSystem::ForEachMap(F&& f) {
+    ++notifying_;
     for (size_t i = 0; i < maps_.size(); ++i)
-        if (InputActionMap* m = maps_[i]) m->OnControlsChanged(stamp_, t);
+        if (InputActionMap* m = maps_[i]) f(*m);
     if (--notifying_ == 0) {
         if (mapsDirty_) {
             std::erase(maps_, nullptr);
@@ -517,15 +524,7 @@ void InputSystem::OnInputUpdate() {
     ++updates_;
     // Maps enabled since the last update look at the state their controls are in.
     ++stamp_;
-    ++notifying_;
-    for (size_t i = 0; i < maps_.size(); ++i)
-        if (InputActionMap* m = maps_[i]) m->RunInitialCheck(stamp_, now());
-    --notifying_;
-    if (mapsDirty_) {
-        std::erase(maps_, nullptr);
-        mapsDirty_ = false;
-    }
-    if (resolvePending_) ResolveAll();
+    ForEachMap([&](InputActionMap& m) { m.RunInitialCheck(stamp_, now()); });
 
     // Events queued by callbacks of this update wait for the next one.
     applying_.swap(queue_);
@@ -533,6 +532,8 @@ void InputSystem::OnInputUpdate() {
         Guarded([&] { Apply(e); });
     applying_.clear();
     FlushMotion();
+    // What the clock alone brings about (a hold that has lasted).
+    ForEachMap([&](InputActionMap& m) { m.Tick(now()); });
 }
 
 } // namespace engine

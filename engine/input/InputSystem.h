@@ -166,6 +166,8 @@ private:
     void MovedPointer(int pointerId, Vec2 position);
     void Write(InputControl& control, const Vec4& value, bool force = false);
     void Notify();
+    template <class F>
+    void ForEachMap(F&& f);
     void FlushMotion();
     void ResolveAll();
     void RebuildMotionList();
