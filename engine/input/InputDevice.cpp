@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine {
 
@@ -41,23 +42,172 @@ void AddTouch(InputDevice& d, const std::string& name) {
     AddDirections(t.AddChild("delta", "Vector2", T::Vector2).SetAccumulates(true), false);
     t.AddChild("press", "Button", T::Float);
     AddPosition(t.AddChild("startPosition", "Vector2", T::Vector2));
+    // Pressed for one update when the touch ends as a tap.
+    t.AddChild("tap", "Button", T::Float).SetAccumulates(true);
 }
 
 void AddStick(InputDevice& d, const char* name, const char* usage) {
     AddDirections(d.AddControl(name, "Stick", T::Vector2).AddUsage(usage), true);
 }
 
-const char* const kKeys[] = {
-    "a",         "b",         "c",          "d",         "e",          "f",        "g",
-    "h",         "i",         "j",          "k",         "l",          "m",        "n",
-    "o",         "p",         "q",          "r",         "s",          "t",        "u",
-    "v",         "w",         "x",          "y",         "z",          "digit0",   "digit1",
-    "digit2",    "digit3",    "digit4",     "digit5",    "digit6",     "digit7",   "digit8",
-    "digit9",    "space",     "tab",        "backspace", "backquote",  "minus",    "equals",
-    "delete",    "insert",    "home",       "end",       "pageUp",     "pageDown", "upArrow",
-    "downArrow", "leftArrow", "rightArrow", "leftShift", "rightShift", "leftCtrl", "rightCtrl",
-    "leftAlt",   "rightAlt",  "f1",         "f2",        "f3",         "f4",       "f5",
-    "f6",        "f7",        "f8",         "f9",        "f10",        "f11",      "f12"};
+struct Key {
+    const char* name;
+    const char* character; // the character it types on a plain layout, or null
+};
+const Key kKeys[] = {
+    {"a", "a"},
+    {"b", "b"},
+    {"c", "c"},
+    {"d", "d"},
+    {"e", "e"},
+    {"f", "f"},
+    {"g", "g"},
+    {"h", "h"},
+    {"i", "i"},
+    {"j", "j"},
+    {"k", "k"},
+    {"l", "l"},
+    {"m", "m"},
+    {"n", "n"},
+    {"o", "o"},
+    {"p", "p"},
+    {"q", "q"},
+    {"r", "r"},
+    {"s", "s"},
+    {"t", "t"},
+    {"u", "u"},
+    {"v", "v"},
+    {"w", "w"},
+    {"x", "x"},
+    {"y", "y"},
+    {"z", "z"},
+    {"digit0", "0"},
+    {"digit1", "1"},
+    {"digit2", "2"},
+    {"digit3", "3"},
+    {"digit4", "4"},
+    {"digit5", "5"},
+    {"digit6", "6"},
+    {"digit7", "7"},
+    {"digit8", "8"},
+    {"digit9", "9"},
+    {"space", " "},
+    {"tab", nullptr},
+    {"backspace", nullptr},
+    {"backquote", "`"},
+    {"minus", "-"},
+    {"equals", "="},
+    {"delete", nullptr},
+    {"insert", nullptr},
+    {"home", nullptr},
+    {"end", nullptr},
+    {"pageUp", nullptr},
+    {"pageDown", nullptr},
+    {"upArrow", nullptr},
+    {"downArrow", nullptr},
+    {"leftArrow", nullptr},
+    {"rightArrow", nullptr},
+    {"leftShift", nullptr},
+    {"rightShift", nullptr},
+    {"leftCtrl", nullptr},
+    {"rightCtrl", nullptr},
+    {"leftAlt", nullptr},
+    {"rightAlt", nullptr},
+    {"f1", nullptr},
+    {"f2", nullptr},
+    {"f3", nullptr},
+    {"f4", nullptr},
+    {"f5", nullptr},
+    {"f6", nullptr},
+    {"f7", nullptr},
+    {"f8", nullptr},
+    {"f9", nullptr},
+    {"f10", nullptr},
+    {"f11", nullptr},
+    {"f12", nullptr},
+    {"semicolon", ";"},
+    {"quote", "'"},
+    {"comma", ","},
+    {"period", "."},
+    {"slash", "/"},
+    {"backslash", "\\"},
+    {"leftBracket", "["},
+    {"rightBracket", "]"},
+    {"capsLock", nullptr},
+    {"leftMeta", nullptr},
+    {"rightMeta", nullptr},
+    {"contextMenu", nullptr},
+    {"printScreen", nullptr},
+    {"scrollLock", nullptr},
+    {"pause", nullptr},
+    {"numLock", nullptr},
+    {"numpad0", nullptr},
+    {"numpad1", nullptr},
+    {"numpad2", nullptr},
+    {"numpad3", nullptr},
+    {"numpad4", nullptr},
+    {"numpad5", nullptr},
+    {"numpad6", nullptr},
+    {"numpad7", nullptr},
+    {"numpad8", nullptr},
+    {"numpad9", nullptr},
+    {"numpadDivide", nullptr},
+    {"numpadMultiply", nullptr},
+    {"numpadMinus", nullptr},
+    {"numpadPlus", nullptr},
+    {"numpadPeriod", nullptr},
+    {"numpadEquals", nullptr},
+};
+
+// Other names files give keys and buttons.
+const std::pair<const char*, const char*> kAliases[] = {
+    {"digit0", "0"},
+    {"digit1", "1"},
+    {"digit2", "2"},
+    {"digit3", "3"},
+    {"digit4", "4"},
+    {"digit5", "5"},
+    {"digit6", "6"},
+    {"digit7", "7"},
+    {"digit8", "8"},
+    {"digit9", "9"},
+    {"leftMeta", "leftWindows"},
+    {"leftMeta", "leftCommand"},
+    {"leftMeta", "leftApple"},
+    {"rightMeta", "rightWindows"},
+    {"rightMeta", "rightCommand"},
+    {"rightMeta", "rightApple"},
+    {"buttonSouth", "a"},
+    {"buttonSouth", "cross"},
+    {"buttonEast", "b"},
+    {"buttonEast", "circle"},
+    {"buttonWest", "x"},
+    {"buttonWest", "square"},
+    {"buttonNorth", "y"},
+    {"buttonNorth", "triangle"},
+    {"start", "options"},
+    {"select", "share"},
+};
+
+// Layouts that files name for kinds of device this engine treats as one of its own.
+const std::pair<const char*, const char*> kDerivedLayouts[] = {
+    {"XInputController", "Gamepad"},
+    {"XInputControllerWindows", "Gamepad"},
+    {"DualShockGamepad", "Gamepad"},
+    {"DualShock3GamepadHID", "Gamepad"},
+    {"DualShock4GamepadHID", "Gamepad"},
+    {"DualSenseGamepadHID", "Gamepad"},
+    {"SwitchProControllerHID", "Gamepad"},
+    {"AndroidGamepad", "Gamepad"},
+    {"iOSGameController", "Gamepad"},
+    {"WebGLGamepad", "Gamepad"},
+    {"XRControllerWithRumble", "XRController"},
+};
+
+void AddAliases(InputControl& c) {
+    for (const auto& [name, alias] : kAliases)
+        if (c.name() == name) c.AddAlias(alias);
+}
 
 struct LayoutInfo {
     const char* name;
@@ -74,6 +224,8 @@ bool InputDevice::IsKnownLayout(std::string_view layout) {
 }
 
 std::string InputDevice::CanonicalLayout(std::string_view layout) {
+    for (const auto& [derived, base] : kDerivedLayouts)
+        if (InputNameEquals(derived, layout)) layout = base;
     for (const auto& l : kLayouts)
         if (InputNameEquals(l.name, layout)) return l.name;
     return {};
@@ -82,8 +234,9 @@ std::string InputDevice::CanonicalLayout(std::string_view layout) {
 std::unique_ptr<InputDevice> InputDevice::Create(std::string_view layout, int id,
                                                  std::string name) {
     const LayoutInfo* info = nullptr;
+    const std::string canonical = CanonicalLayout(layout);
     for (const auto& l : kLayouts)
-        if (InputNameEquals(l.name, layout)) info = &l;
+        if (canonical == l.name) info = &l;
     if (!info)
         throw ArgumentOutOfRangeError("Unknown input device layout \"" + std::string(layout) +
                                       "\"");
@@ -116,11 +269,21 @@ std::unique_ptr<InputDevice> InputDevice::Create(std::string_view layout, int id
             AddTouch(*d, "touch" + std::to_string(i));
     } else if (kind == "Keyboard") {
         d->anyKey_ = &d->AddControl("anyKey", "Button", T::Float);
-        for (const char* k : kKeys)
-            d->AddControl(k, "Key", T::Float);
+        for (const Key& k : kKeys) {
+            InputControl& key = d->AddControl(k.name, "Key", T::Float);
+            AddAliases(key);
+            if (k.character) key.AddAlias(std::string("#(") + k.character + ")");
+        }
         d->AddControl("enter", "Key", T::Float).AddUsage("Submit");
         d->AddControl("numpadEnter", "Key", T::Float).AddUsage("Submit");
         d->AddControl("escape", "Key", T::Float).AddUsage("Back").AddUsage("Cancel");
+        // Pressed while either of its keys is.
+        for (const char* both : {"shift", "ctrl", "alt"}) {
+            const std::string side(1, static_cast<char>(std::toupper(both[0])));
+            d->either_.push_back({&d->AddControl(both, "Button", T::Float),
+                                  d->FindControl(std::string("left") + side + (both + 1)),
+                                  d->FindControl(std::string("right") + side + (both + 1))});
+        }
     } else if (kind == "Gamepad") {
         d->AddControl("buttonSouth", "Button", T::Float)
             .AddUsage("PrimaryAction")
@@ -142,9 +305,15 @@ std::unique_ptr<InputDevice> InputDevice::Create(std::string_view layout, int id
         d->AddControl("select", "Button", T::Float);
         d->AddControl("leftStickPress", "Button", T::Float);
         d->AddControl("rightStickPress", "Button", T::Float);
+        for (InputControl* c : d->allControls())
+            AddAliases(*c);
     } else if (kind == "Joystick") {
         AddStick(*d, "stick", "Primary2DAxis");
         d->AddControl("trigger", "Button", T::Float).AddUsage("PrimaryTrigger");
+        AddDirections(d->AddControl("hat", "Dpad", T::Vector2)
+                          .AddUsage("Hatswitch")
+                          .SetComposedFromChildren(true),
+                      true);
     } else if (kind == "XRController") {
         AddPosition(d->AddControl("devicePosition", "Vector3", T::Vector3));
         d->AddControl("deviceRotation", "Quaternion", T::Quaternion);
@@ -162,7 +331,15 @@ InputDevice::InputDevice(int id, std::string name, std::string layout,
                          std::vector<std::string> baseLayouts)
     : id_(id), name_(std::move(name)), layout_(std::move(layout)), bases_(std::move(baseLayouts)) {}
 
+bool InputDevice::HasUsage(std::string_view usage) const {
+    for (const auto& u : usages_)
+        if (InputNameEquals(u, usage)) return true;
+    return false;
+}
+
 bool InputDevice::IsA(std::string_view layout) const {
+    for (const auto& [derived, base] : kDerivedLayouts)
+        if (InputNameEquals(derived, layout)) layout = base;
     if (InputNameEquals(layout, layout_)) return true;
     return std::any_of(bases_.begin(), bases_.end(),
                        [&](const std::string& b) { return InputNameEquals(b, layout); });
@@ -172,7 +349,7 @@ InputControl* InputDevice::FindControl(std::string_view relativePath) const {
     size_t slash = relativePath.find('/');
     std::string_view head = relativePath.substr(0, slash);
     for (const auto& c : controls_)
-        if (InputNameEquals(c->name(), head))
+        if (c->IsNamed(head))
             return slash == std::string_view::npos
                        ? c.get()
                        : c->FindDescendant(relativePath.substr(slash + 1));
@@ -249,10 +426,14 @@ void InputDevice::Write(InputControl& control, const Vec4& value, uint64_t stamp
                 Set(*child, Vec4(Derive(child->derivation_, parent->value_), 0, 0, 0), stamp,
                     false);
     }
+    for (const Either& e : either_)
+        if (&control == e.left || &control == e.right)
+            Set(*e.both, Vec4(std::max(e.left->value_.x, e.right->value_.x), 0, 0, 0), stamp,
+                false);
     if (anyKey_ && &control != anyKey_ && control.IsLayout("Key")) {
         bool any = false;
         for (const auto& c : controls_)
-            if (c.get() != anyKey_ && c->value_.x >= 0.5f) any = true;
+            if (c->IsLayout("Key") && c->value_.x >= 0.5f) any = true;
         Set(*anyKey_, Vec4(any ? 1.0f : 0.0f, 0, 0, 0), stamp, false);
     }
 }
