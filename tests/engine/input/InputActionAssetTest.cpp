@@ -407,3 +407,72 @@ TEST_F(InputActionsFiles, ABrokenFileFailsTheLoadNamingItAndLeavesNothing) {
     }
     EXPECT_EQ(world().assets().FindAsset("Good"), nullptr);
 }
+
+// ---- the older form ------------------------------------------------------------------------
+
+TEST(InputActionAssetJson, ReadsTheOlderFormsKeysAsTheyWereMeant) {
+    LogCapture log;
+    auto asset = InputActionAsset::FromJson(R"({ "maps": [ { "name": "Old", "actions": [
+        { "name": "Look", "passThrough": true, "expectedControlLayout": "Vector2" },
+        { "name": "Move", "expectedControlLayout": "Stick", "expectedControlType": "Vector2" },
+        { "name": "Aim", "continuous": true },
+        { "name": "Fire", "bindings": [
+            { "path": "<Gamepad>/rightTrigger" },
+            { "path": "<Keyboard>/space", "action": "Fire" } ] },
+        { "name": "Walk", "bindings": [
+            { "name": "WASD", "path": "2DVector", "isComposite": true },
+            { "name": "up", "path": "<Keyboard>/w", "isPartOfComposite": true } ] } ],
+      "bindings": [ { "path": "<Mouse>/delta", "action": "Look" } ] } ] })",
+                                            "old.inputactions");
+    EXPECT_TRUE(asset->warnings().empty());
+    EXPECT_THAT(log.Texts(LogLevel::Warning), testing::IsEmpty());
+    const InputActionMap& map = *asset->actionMaps()[0];
+    EXPECT_EQ(map.FindAction("Look")->type(), InputActionType::PassThrough);
+    EXPECT_EQ(map.FindAction("Look")->expectedControlType(), "Vector2");
+    EXPECT_EQ(map.FindAction("Move")->expectedControlType(), "Vector2"); // the newer key wins
+    EXPECT_EQ(map.FindAction("Move")->type(), InputActionType::Value);
+    EXPECT_TRUE(map.FindAction("Aim")->continuous());
+    EXPECT_FALSE(map.FindAction("Move")->continuous());
+    // An action's own bindings come first, in action order, then the map's.
+    std::vector<std::pair<std::string, std::string>> bindings;
+    for (const InputBinding& b : map.bindings())
+        bindings.emplace_back(b.action, b.path);
+    EXPECT_THAT(bindings,
+                ElementsAre(std::pair<std::string, std::string>{"Fire", "<Gamepad>/rightTrigger"},
+                            std::pair<std::string, std::string>{"Fire", "<Keyboard>/space"},
+                            std::pair<std::string, std::string>{"Walk", "2DVector"},
+                            std::pair<std::string, std::string>{"Walk", "<Keyboard>/w"},
+                            std::pair<std::string, std::string>{"Look", "<Mouse>/delta"}));
+}
+
+TEST(InputActionAssetJson, AnOlderKeyAtOddsWithANewerOneIsSaid) {
+    auto asset = InputActionAsset::FromJson(
+        R"({ "maps": [ { "name": "M", "actions": [
+            { "name": "A", "type": "Button", "passThrough": true },
+            { "name": "B", "type": "PassThrough", "continuous": true } ] } ] })",
+        "odd.inputactions");
+    EXPECT_EQ(asset->FindAction("A")->type(), InputActionType::Button);
+    ASSERT_EQ(asset->warnings().size(), 2u);
+    EXPECT_EQ(asset->warnings()[0].jsonPath(), "/maps/0/actions/0/passThrough");
+    EXPECT_THAT(asset->warnings()[0].problem(), HasSubstr("the action's type is \"Button\""));
+    EXPECT_EQ(asset->warnings()[1].jsonPath(), "/maps/0/actions/1/continuous");
+}
+
+TEST_F(InputTest, OlderBindingsInsideAnActionAndContinuousActionsWork) {
+    auto& asset = Load(R"({ "maps": [ { "name": "Old", "actions": [
+        { "name": "Aim", "continuous": true, "bindings": [ { "path": "<Gamepad>/leftStick" } ] },
+        { "name": "Fire", "type": "Button", "bindings": [ { "path": "<Gamepad>/rightTrigger" } ] } ] } ] })");
+    Recorder aim, fire;
+    aim.Listen(Only(asset, "Aim"));
+    fire.Listen(Only(asset, "Fire"));
+    asset.Enable();
+    input().QueueValue("<Gamepad>/leftStick", Vec2(0, 1));
+    input().QueueValue("<Gamepad>/rightTrigger", 1.0f);
+    Step(3); // held still: a continuous action performs on every update all the same
+    input().QueueValue("<Gamepad>/leftStick", Vec2(0, 0));
+    Step(2);
+    EXPECT_THAT(aim.Phases(),
+                ElementsAre("started", "performed", "performed", "performed", "cancelled"));
+    EXPECT_EQ(aim.calls[3].value, Vec4(0, 1, 0, 0));
+    EXPECT_THAT(fire.Phases(), ElementsAre("started", "performed"));
+}
