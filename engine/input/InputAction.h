@@ -5,6 +5,8 @@
 //   Button:      started when actuated, performed when the press point (0.5) is crossed,
 //                cancelled once when released.
 //   PassThrough: performed on every change of any bound control; never started or cancelled.
+// An action or binding with interactions (press, hold, tap, slowTap, multiTap) follows them
+// instead (see InputInteraction); pass-through actions take none.
 // Callbacks run during the input update, each listener through the guarded dispatcher.
 // Disabling an action drops its progress without a callback, so switching input off while a
 // control is held never reads as a release.

@@ -1,6 +1,8 @@
 // InputActionMap: a named set of actions and the bindings that feed them. Enabled, a map
 // resolves its bindings' paths to the controls of the InputSystem's devices (honouring the
-// asset's binding mask and device list) and turns control changes into action callbacks.
+// asset's binding mask and device list) and turns control changes into action callbacks:
+// plain bindings read their control, composites (InputComposite) their parts; actions with
+// interactions are driven by them (InputActionMapInteractions.cpp), the others by their type.
 #pragma once
 
 #include "engine/input/ControlPath.h"

@@ -50,47 +50,12 @@ void AddStick(InputDevice& d, const char* name, const char* usage) {
     AddDirections(d.AddControl(name, "Stick", T::Vector2).AddUsage(usage), true);
 }
 
+// The keys after the letters and digits, with the character each types on a plain layout.
 struct Key {
     const char* name;
-    const char* character; // the character it types on a plain layout, or null
+    const char* character; // or null
 };
 const Key kKeys[] = {
-    {"a", "a"},
-    {"b", "b"},
-    {"c", "c"},
-    {"d", "d"},
-    {"e", "e"},
-    {"f", "f"},
-    {"g", "g"},
-    {"h", "h"},
-    {"i", "i"},
-    {"j", "j"},
-    {"k", "k"},
-    {"l", "l"},
-    {"m", "m"},
-    {"n", "n"},
-    {"o", "o"},
-    {"p", "p"},
-    {"q", "q"},
-    {"r", "r"},
-    {"s", "s"},
-    {"t", "t"},
-    {"u", "u"},
-    {"v", "v"},
-    {"w", "w"},
-    {"x", "x"},
-    {"y", "y"},
-    {"z", "z"},
-    {"digit0", "0"},
-    {"digit1", "1"},
-    {"digit2", "2"},
-    {"digit3", "3"},
-    {"digit4", "4"},
-    {"digit5", "5"},
-    {"digit6", "6"},
-    {"digit7", "7"},
-    {"digit8", "8"},
-    {"digit9", "9"},
     {"space", " "},
     {"tab", nullptr},
     {"backspace", nullptr},
@@ -161,31 +126,11 @@ const Key kKeys[] = {
 
 // Other names files give keys and buttons.
 const std::pair<const char*, const char*> kAliases[] = {
-    {"digit0", "0"},
-    {"digit1", "1"},
-    {"digit2", "2"},
-    {"digit3", "3"},
-    {"digit4", "4"},
-    {"digit5", "5"},
-    {"digit6", "6"},
-    {"digit7", "7"},
-    {"digit8", "8"},
-    {"digit9", "9"},
-    {"leftMeta", "leftWindows"},
-    {"leftMeta", "leftCommand"},
-    {"leftMeta", "leftApple"},
-    {"rightMeta", "rightWindows"},
-    {"rightMeta", "rightCommand"},
-    {"rightMeta", "rightApple"},
-    {"buttonSouth", "a"},
-    {"buttonSouth", "cross"},
-    {"buttonEast", "b"},
-    {"buttonEast", "circle"},
-    {"buttonWest", "x"},
-    {"buttonWest", "square"},
-    {"buttonNorth", "y"},
-    {"buttonNorth", "triangle"},
-    {"start", "options"},
+    {"leftMeta", "leftWindows"},   {"leftMeta", "leftCommand"},   {"leftMeta", "leftApple"},
+    {"rightMeta", "rightWindows"}, {"rightMeta", "rightCommand"}, {"rightMeta", "rightApple"},
+    {"buttonSouth", "a"},          {"buttonSouth", "cross"},      {"buttonEast", "b"},
+    {"buttonEast", "circle"},      {"buttonWest", "x"},           {"buttonWest", "square"},
+    {"buttonNorth", "y"},          {"buttonNorth", "triangle"},   {"start", "options"},
     {"select", "share"},
 };
 
@@ -269,11 +214,20 @@ std::unique_ptr<InputDevice> InputDevice::Create(std::string_view layout, int id
             AddTouch(*d, "touch" + std::to_string(i));
     } else if (kind == "Keyboard") {
         d->anyKey_ = &d->AddControl("anyKey", "Button", T::Float);
-        for (const Key& k : kKeys) {
-            InputControl& key = d->AddControl(k.name, "Key", T::Float);
-            AddAliases(key);
-            if (k.character) key.AddAlias(std::string("#(") + k.character + ")");
+        auto key = [&](std::string name, const char* character) {
+            InputControl& k = d->AddControl(std::move(name), "Key", T::Float);
+            AddAliases(k);
+            if (character) k.AddAlias(std::string("#(") + character + ")");
+        };
+        for (char c = 'a'; c <= 'z'; ++c)
+            key(std::string(1, c), std::string(1, c).c_str());
+        // Files name the digit keys by the bare digit too.
+        for (char c = '0'; c <= '9'; ++c) {
+            key(std::string("digit") + c, std::string(1, c).c_str());
+            d->controls_.back()->AddAlias(std::string(1, c));
         }
+        for (const Key& k : kKeys)
+            key(k.name, k.character);
         d->AddControl("enter", "Key", T::Float).AddUsage("Submit");
         d->AddControl("numpadEnter", "Key", T::Float).AddUsage("Submit");
         d->AddControl("escape", "Key", T::Float).AddUsage("Back").AddUsage("Cancel");

@@ -132,28 +132,24 @@ void InputInteraction::Process(float m, bool changed, double time, Changes& out)
         ProcessPress(m, out);
         return;
     case Kind::Hold:
-        if (phase_ == Phase::Waiting) {
-            if (pressed) {
-                since_ = time;
-                Go(Phase::Started, Change::Start, out);
-            }
-        } else if (Released(m)) {
-            Go(Phase::Waiting, Change::Cancel, out);
-        }
-        return;
     case Kind::Tap:
-    case Kind::SlowTap:
+    case Kind::SlowTap: {
         if (phase_ == Phase::Waiting) {
             if (pressed) {
                 since_ = time;
                 Go(Phase::Started, Change::Start, out);
             }
-        } else if (Released(m)) {
-            const double held = time - since_;
-            const bool inTime = kind_ == Kind::Tap ? held <= duration_ : held >= duration_;
-            Go(Phase::Waiting, inTime ? Change::PerformAndEnd : Change::Cancel, out);
+            return;
         }
+        if (!Released(m)) return;
+        // A hold that lasted has performed already (Tick); a tap held too long has ended.
+        const double held = time - since_;
+        const bool inTime = kind_ == Kind::Tap       ? held <= duration_
+                            : kind_ == Kind::SlowTap ? held >= duration_
+                                                     : false;
+        Go(Phase::Waiting, inTime ? Change::PerformAndEnd : Change::Cancel, out);
         return;
+    }
     case Kind::MultiTap:
         ProcessMultiTap(m, time, out);
         return;
