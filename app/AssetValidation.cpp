@@ -3,6 +3,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputActionAsset.h"
 #include "engine/prefs/Prefs.h"
 
 #include <vector>
@@ -16,6 +17,11 @@ int ValidateAssets(const std::string& folder, std::FILE* out) {
     std::vector<engine::LoadError> problems;
     world.assets().CheckFolder(folder, problems);
     if (problems.empty()) {
+        // What an input asset's loader left out is a problem here: our own assets stay whole.
+        std::vector<engine::InputActionAsset*> inputs;
+        world.assets().FindAll(inputs);
+        for (const engine::InputActionAsset* input : inputs)
+            problems.insert(problems.end(), input->warnings().begin(), input->warnings().end());
         // Every scene of the build list is built once; what its entities report as errors
         // while they come up is a problem of that scene's file.
         for (int i = 0; i < world.assets().sceneCount(); ++i) {

@@ -1,5 +1,6 @@
 // `herogate --validate-assets [DIR]`: loads every asset, template and scene of a folder and
-// reports each problem as "file: JSON path: what is wrong", one a line.
+// reports each problem as "file: JSON path: what is wrong", one a line. What the game would
+// load with a warning and leave out (an input binding it cannot use) counts as a problem.
 #pragma once
 
 #include <cstdio>

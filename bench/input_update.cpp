@@ -1,7 +1,8 @@
 // Input update costs: a frame of the world while the player drags a finger (the game's action
 // asset enabled, Rotate listened to), and while they tap an on-screen trigger (Fire pressed and
 // released), each against a baseline frame with the input system present but idle, measured in
-// the same run. Heap allocations per frame are counted by the replaced global operator new.
+// the same run; and actions driven by interactions on the clock. Heap allocations per frame are
+// counted by the replaced global operator new.
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -102,6 +103,39 @@ void BM_OnScreenTriggerTaps(benchmark::State& state) {
 }
 BENCHMARK(BM_OnScreenTriggerTaps);
 
+// Actions driven by interactions and composites: a trigger pressed and let go in a rhythm that
+// starts, performs and cancels holds, taps and double taps, with the clock looked at every frame.
+void BM_InteractionsOnTheClock(benchmark::State& state) {
+    World world;
+    InputSystem& input = world.System<InputSystem>();
+    auto asset = InputActionAsset::FromJson(R"js({ "maps": [ { "name": "M", "actions": [
+        { "name": "Charge", "type": "Button", "interactions": "hold(duration=0.1)" },
+        { "name": "Jump", "type": "Button", "interactions": "tap,slowTap(duration=0.15)" },
+        { "name": "Dash", "type": "Button", "interactions": "multiTap" },
+        { "name": "Zoom", "type": "Value" } ],
+      "bindings": [
+        { "path": "<Gamepad>/rightTrigger", "action": "Charge" },
+        { "path": "<Gamepad>/rightTrigger", "action": "Jump" },
+        { "path": "<Gamepad>/rightTrigger", "action": "Dash" },
+        { "path": "1DAxis", "action": "Zoom", "isComposite": true },
+        { "name": "negative", "path": "<Gamepad>/leftTrigger", "isPartOfComposite": true },
+        { "name": "positive", "path": "<Gamepad>/rightTrigger", "isPartOfComposite": true } ] } ] })js",
+                                            "interactions.inputactions");
+    Turner turner;
+    for (const char* name : {"Charge", "Jump", "Dash"})
+        asset->FindAction(name, true)->performed.Add<&Turner::Fire>(&turner);
+    asset->Enable();
+    InputControl& trigger = *input.FindControl("<Gamepad>/rightTrigger");
+    RunFrames(state, "BM_InteractionsOnTheClock", world, [&](int i) {
+        const int beat = i % 24;
+        if (beat == 0 || beat == 4 || beat == 8) input.QueueValue(trigger, 1.0f);
+        if (beat == 2 || beat == 6 || beat == 20) input.QueueValue(trigger, 0.0f);
+    });
+    state.counters["performed_per_frame"] =
+        benchmark::Counter(turner.fires, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_InteractionsOnTheClock);
+
 using Collector = bench_support::TimeCollector;
 
 } // namespace
@@ -112,7 +146,8 @@ int main(int argc, char** argv) {
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     const char* base = "BM_BaselineIdleInput";
-    for (const char* name : {"BM_TouchDragTurns", "BM_OnScreenTriggerTaps"}) {
+    for (const char* name :
+         {"BM_TouchDragTurns", "BM_OnScreenTriggerTaps", "BM_InteractionsOnTheClock"}) {
         if (!collector.ns.count(name) || !collector.ns.count(base) || collector.ns[base] <= 0)
             continue;
         std::printf("%s / %s = %.2f per frame; %.2f allocations per frame (goal 0)\n", name, base,

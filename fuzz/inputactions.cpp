@@ -1,6 +1,7 @@
-// Fuzzes the action-asset reader: any text either loads or gives a LoadError. A text that loads
-// is then enabled against one device of each kind and fed a little input, so the bindings it
-// names are resolved and its processors and interactions run.
+// Fuzzes the action-asset reader: any text either loads (perhaps with warnings) or gives a
+// LoadError. A text that loads is then enabled against one device of each kind and fed a little
+// input over a second of clock, so the bindings it names are resolved and its composites,
+// processors and interactions run.
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -36,8 +37,11 @@ void Play(std::unique_ptr<InputActionAsset> owned) {
         world.Frame(1.0f / 60.0f);
     }
     asset.SetBindingMask(std::nullopt);
+    input.SetDeviceUsages(*input.FindDevice("XRController"), {"LeftHand"});
     input.QueueKey("w", true);
     input.QueueKey("space", true);
+    input.QueueKey("leftShift", true);
+    input.QueueValue("<Gamepad>/rightTrigger", 1.0f);
     input.QueueTouch(0, TouchPhase::Began, {100, 100});
     input.QueuePointerMove({140, 120});
     world.Frame(1.0f / 60.0f);
@@ -46,7 +50,15 @@ void Play(std::unique_ptr<InputActionAsset> owned) {
     world.Frame(0.5f);
     input.QueueTouch(0, TouchPhase::Ended, {160, 130});
     input.QueueKey("space", false);
+    input.QueueKey("leftShift", false);
+    input.QueueValue("<Gamepad>/rightTrigger", 0.0f);
     world.Frame(1.0f / 60.0f);
+    // A quick tap, and the clock running on past every interaction's time.
+    input.QueueTouch(1, TouchPhase::Began, {40, 40});
+    world.Frame(1.0f / 60.0f);
+    input.QueueTouch(1, TouchPhase::Ended, {40, 40});
+    world.Frame(1.0f / 60.0f);
+    world.Frame(1.0f);
     for (const auto& map : asset.actionMaps())
         for (const auto& action : map->actions())
             (void)asset.FindAction(map->name() + "/" + action->name());

@@ -18,7 +18,22 @@ ControlPath ControlPath::Parse(std::string_view text) {
     if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
     if (rest.empty()) Malformed(text, "it is empty");
     while (true) {
+        // "#(x)" names a key by the character it types, which may be '/' or a bracket.
         size_t slash = rest.find('/');
+        if (rest.substr(0, 2) == "#(") {
+            size_t close = rest.find(')', 3);
+            if (close == std::string_view::npos) Malformed(text, "a '#(' without ')'");
+            slash = close + 1 == rest.size() ? std::string_view::npos : close + 1;
+            if (slash != std::string_view::npos && rest[slash] != '/')
+                Malformed(text, "text after a '#(...)'");
+            Segment seg;
+            seg.name = std::string(rest.substr(0, close + 1));
+            seg.literal = true;
+            p.segments_.push_back(std::move(seg));
+            if (slash == std::string_view::npos) break;
+            rest.remove_prefix(slash + 1);
+            continue;
+        }
         std::string_view s = rest.substr(0, slash);
         if (s.empty()) Malformed(text, "an empty segment");
         Segment seg;
@@ -55,13 +70,13 @@ bool ControlPath::MatchesDevice(const InputDevice& device) const {
     const Segment& s = segments_.front();
     if (!s.layout.empty() && !device.IsA(s.layout)) return false;
     if (!s.name.empty() && !InputNameMatches(s.name, device.name())) return false;
-    if (!s.usage.empty()) return false; // devices carry no usages here
+    if (!s.usage.empty() && !device.HasUsage(s.usage)) return false;
     return true;
 }
 
 bool ControlPath::Matches(const Segment& s, const InputControl& c) {
     if (!s.layout.empty() && !c.IsLayout(s.layout)) return false;
-    if (!s.name.empty() && !InputNameMatches(s.name, c.name())) return false;
+    if (!s.name.empty() && !(s.literal ? c.IsNamed(s.name) : c.NameMatches(s.name))) return false;
     if (!s.usage.empty() && !c.HasUsage(s.usage)) return false;
     return true;
 }

@@ -1,8 +1,11 @@
 // ControlPath: a parsed control path such as "<Gamepad>/rightTrigger", "<Pointer>/delta",
-// "<Touchscreen>/touch*/position", "*/{Submit}" or "/Mouse/leftButton".
-//   first segment: "<Layout>" (the layout or one derived from it), a device name, or "*";
-//   later segments: a control name (with '*' wildcards), "<Layout>" (any direct child of that
-//   control layout), or "{Usage}" (any control below with that usage).
+// "<Touchscreen>/touch*/position", "*/{Submit}", "<XRController>{LeftHand}/trigger" or
+// "/Mouse/leftButton".
+//   first segment: "<Layout>" (the layout or one derived from it), a device name, "*", and
+//   "{Usage}" (a device with that usage);
+//   later segments: a control name or alias (with '*' wildcards), "<Layout>" (any direct child
+//   of that control layout), "{Usage}" (any control below with that usage), or "#(c)" (the
+//   key that types the character c).
 // A segment may combine a layout, a name and a usage: "<Button>{Submit}".
 #pragma once
 
@@ -30,9 +33,10 @@ public:
 
 private:
     struct Segment {
-        std::string layout; // without <>
-        std::string name;   // may hold '*'
-        std::string usage;  // without {}
+        std::string layout;   // without <>
+        std::string name;     // may hold '*'
+        std::string usage;    // without {}
+        bool literal = false; // "#(c)": no wildcards
     };
     static bool Matches(const Segment& s, const InputControl& c);
     void MatchFrom(const std::vector<std::unique_ptr<InputControl>>& level, size_t segment,

@@ -5,6 +5,8 @@
 //   Button:      started when actuated, performed when the press point (0.5) is crossed,
 //                cancelled once when released.
 //   PassThrough: performed on every change of any bound control; never started or cancelled.
+// An action or binding with interactions (press, hold, tap, slowTap, multiTap) follows them
+// instead (see InputInteraction); pass-through actions take none.
 // Callbacks run during the input update, each listener through the guarded dispatcher.
 // Disabling an action drops its progress without a callback, so switching input off while a
 // control is held never reads as a release.
@@ -39,6 +41,8 @@ public:
         std::string processors;
         std::string interactions;
         bool initialStateCheck = false;
+        // The older form's flag: performed on every input update while actuated.
+        bool continuous = false;
         std::vector<NameAndParameters> parsedProcessors;
         std::vector<NameAndParameters> parsedInteractions;
     };
@@ -53,6 +57,7 @@ public:
     const std::string& expectedControlType() const { return desc_.expectedControlType; }
     const std::string& processors() const { return desc_.processors; }
     const std::string& interactions() const { return desc_.interactions; }
+    bool continuous() const { return desc_.continuous; }
     const std::vector<NameAndParameters>& parsedProcessors() const {
         return desc_.parsedProcessors;
     }
@@ -96,7 +101,8 @@ private:
     InputValue value_;
     const InputControl* activeControl_ = nullptr;
     double startTime_ = 0;
-    bool pressed_ = false; // a button crossed its press point during this actuation
+    bool pressed_ = false;         // a button crossed its press point during this actuation
+    uint64_t performedUpdate_ = 0; // the input update of the last performed callback
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/input/InputActionAsset.h"
 
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
@@ -15,6 +16,11 @@ InputActionAsset::~InputActionAsset() {
 InputActionMap& InputActionAsset::AddActionMap(std::string name, std::string id) {
     maps_.push_back(std::make_unique<InputActionMap>(*this, std::move(name), std::move(id)));
     return *maps_.back();
+}
+
+void InputActionAsset::AddWarning(LoadError warning) {
+    Log::Warning(warning.what());
+    warnings_.push_back(std::move(warning));
 }
 
 void InputActionAsset::SetSource(std::string json, std::string file) {

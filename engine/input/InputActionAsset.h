@@ -5,11 +5,17 @@
 //     "path", "interactions", "processors", "groups", "action", "isComposite",
 //     "isPartOfComposite" } ] } ], "controlSchemes": [ { "name", "bindingGroup",
 //     "devices": [ { "devicePath", "isOptional", "isOR" } ] } ] }
-// A broken text gives a LoadError naming the file, the JSON path and the problem. The asset is
-// enabled and disabled as a whole; files ending in ".inputactions" load as shared assets.
+// A broken text gives a LoadError naming the file, the JSON path and the problem. What the text
+// holds that cannot be used here (a composite of an unknown kind, a binding of an action that
+// is gone, an unknown interaction or processor) is left out with a warning of the same form,
+// logged and kept in warnings(). The older form's keys are read as they were meant:
+// "expectedControlLayout", "passThrough", "continuous", and bindings listed inside an action.
+// The asset is enabled and disabled as a whole; files ending in ".inputactions" load as shared
+// assets.
 #pragma once
 
 #include "engine/core/Asset.h"
+#include "engine/core/Errors.h"
 #include "engine/input/IInputActionCollection.h"
 
 #include <memory>
@@ -36,6 +42,10 @@ public:
     const std::string& file() const { return file_; }
     // The file, or the asset's name when it was built from text alone: what errors name.
     const std::string& source() const { return file_.empty() ? name() : file_; }
+    // What the loader left out or did not apply, in file order.
+    const std::vector<LoadError>& warnings() const { return warnings_; }
+    // Logs the warning and keeps it.
+    void AddWarning(LoadError warning);
 
     const std::vector<std::unique_ptr<InputActionMap>>& actionMaps() const { return maps_; }
     const std::vector<InputControlScheme>& controlSchemes() const override { return schemes_; }
@@ -77,6 +87,7 @@ private:
 
     std::string json_;
     std::string file_;
+    std::vector<LoadError> warnings_;
     std::vector<std::unique_ptr<InputActionMap>> maps_;
     std::vector<InputControlScheme> schemes_;
     std::optional<std::string> bindingMask_;

@@ -11,12 +11,17 @@
 namespace engine {
 
 namespace {
-const char* const kParts[] = {"up", "down", "left", "right"};
+std::vector<InputInteraction> Interactions(const std::vector<NameAndParameters>& parsed) {
+    std::vector<InputInteraction> out;
+    for (const auto& p : parsed)
+        if (auto i = InputInteraction::FromNameAndParameters(p)) out.push_back(*i);
+    return out;
+}
 
-int PartIndex(std::string_view name) {
-    for (int i = 0; i < 4; ++i)
-        if (InputNameEquals(kParts[i], name)) return i;
-    return -1;
+std::string_view ActionName(std::string_view action) {
+    if (size_t slash = action.find('/'); slash != std::string_view::npos)
+        return action.substr(slash + 1);
+    return action;
 }
 } // namespace
 
@@ -28,38 +33,61 @@ InputActionMap::~InputActionMap() {
 }
 
 InputAction& InputActionMap::AddAction(InputAction::Desc desc) {
+    // Unknown interactions are left out (the loader warns of them).
+    actionInteractions_.push_back(desc.type == InputActionType::PassThrough
+                                      ? std::vector<InputInteraction>{}
+                                      : Interactions(desc.parsedInteractions));
     actions_.push_back(std::make_unique<InputAction>(*this, std::move(desc)));
     dirty_.resize(actions_.size(), 0);
+    owner_.resize(actions_.size(), -1);
+    interactive_.resize(actions_.size(), 0);
     return *actions_.back();
 }
 
-void InputActionMap::AddBinding(InputBinding binding) {
+bool InputActionMap::AddBinding(InputBinding binding, Skipped* skipped) {
+    auto skip = [&](const char* key, std::string problem) {
+        if (skipped) *skipped = {key, std::move(problem)};
+        return false;
+    };
+    auto missingAction = [&]() -> std::optional<std::string> {
+        if (binding.action.empty() || FindAction(ActionName(binding.action))) return std::nullopt;
+        return "no action named \"" + binding.action + "\" in map \"" + name_ + "\"";
+    };
     BindingExtra extra;
     if (binding.isComposite) {
+        openComposite_ = kSkippedComposite;
         NameAndParameters kind = ParseNameAndParameters(binding.path);
-        if (!InputNameEquals(kind.name, "2DVector") && !InputNameEquals(kind.name, "Dpad"))
-            throw std::invalid_argument("unknown composite \"" + kind.name +
-                                        "\" (known: 2DVector, Dpad)");
-        int mode = static_cast<int>(kind.Number("mode", 1));
-        if (mode < 0 || mode > 2) throw std::invalid_argument("composite mode must be 0, 1 or 2");
-        extra.mode = static_cast<CompositeMode>(mode);
+        extra.composite = InputComposite::FromPath(kind);
+        if (!extra.composite)
+            return skip("path", "composite \"" + kind.name +
+                                    "\" is not known here (known: " + InputComposite::KnownKinds() +
+                                    "); it is skipped with its parts");
+        if (auto missing = missingAction())
+            return skip("action", *missing + "; the composite is skipped with its parts");
+        openComposite_ = static_cast<int>(bindings_.size());
+    } else if (binding.isPartOfComposite) {
+        if (openComposite_ == kSkippedComposite) return skip("", "");
+        if (openComposite_ < 0)
+            throw std::invalid_argument("part \"" + binding.name +
+                                        "\" does not follow a composite");
+        const InputComposite& composite = *extras_[static_cast<size_t>(openComposite_)].composite;
+        extra.part = composite.PartIndex(binding.name);
+        if (extra.part < 0)
+            return skip("name", "composite \"" + std::string(composite.name()) +
+                                    "\" has no part \"" + binding.name + "\" (its parts: " +
+                                    composite.PartNames() + "); the part is skipped");
     } else {
-        if (binding.isPartOfComposite) {
-            auto last = std::find_if(bindings_.rbegin(), bindings_.rend(),
-                                     [](const InputBinding& b) { return !b.isPartOfComposite; });
-            if (last == bindings_.rend() || !last->isComposite)
-                throw std::invalid_argument("part \"" + binding.name +
-                                            "\" does not follow a composite");
-            extra.part = PartIndex(binding.name);
-            if (extra.part < 0)
-                throw std::invalid_argument("unknown part \"" + binding.name +
-                                            "\" of composite \"" + last->path +
-                                            "\" (known: up, down, left, right)");
-        }
-        if (!binding.path.empty()) extra.path = ControlPath::Parse(binding.path);
+        openComposite_ = kNoComposite;
+        if (auto missing = missingAction())
+            return skip("action", *missing + "; the binding is skipped");
     }
+    if (!binding.isComposite && !binding.path.empty())
+        extra.path = ControlPath::Parse(binding.path);
+    // Parts take their composite's interactions.
+    if (!binding.isPartOfComposite) extra.interactions = Interactions(binding.parsedInteractions);
     bindings_.push_back(std::move(binding));
     extras_.push_back(std::move(extra));
+    return true;
 }
 
 InputAction* InputActionMap::FindAction(std::string_view nameOrId, bool throwIfNotFound) const {
@@ -116,7 +144,10 @@ void InputActionMap::Disable() {
     if (system_) system_->Unregister(*this);
     bound_.clear();
     composites_.clear();
+    sources_.clear();
+    interactions_.clear();
     std::fill(dirty_.begin(), dirty_.end(), 0);
+    std::fill(owner_.begin(), owner_.end(), -1);
 }
 
 void InputActionMap::Detach() {
@@ -124,16 +155,27 @@ void InputActionMap::Detach() {
     ++generation_;
     bound_.clear();
     composites_.clear();
+    sources_.clear();
+    interactions_.clear();
+    std::fill(owner_.begin(), owner_.end(), -1);
     for (auto& a : actions_)
         a->Reset(enabled_ ? InputActionPhase::Waiting : InputActionPhase::Disabled);
 }
 
 void InputActionMap::Resolve() {
     ++generation_;
+    std::vector<Composite> oldComposites = std::move(composites_);
+    std::vector<Source> oldSources = std::move(sources_);
+    std::vector<InputInteraction> oldInteractions = std::move(interactions_);
+    std::vector<int> oldOwners = owner_;
     bound_.clear();
     composites_.clear();
+    sources_.clear();
+    interactions_.clear();
+    std::fill(owner_.begin(), owner_.end(), -1);
     std::fill(dirty_.begin(), dirty_.end(), 0);
     if (!system_) return;
+    MarkInteractive();
     const std::optional<std::string>& mask = asset_->bindingMask();
     int composite = -1;
     for (size_t i = 0; i < bindings_.size(); ++i) {
@@ -141,8 +183,17 @@ void InputActionMap::Resolve() {
         const BindingExtra& extra = extras_[i];
         int action;
         if (b.isComposite) {
-            composites_.push_back({static_cast<int>(i), ActionIndexFor(b), extra.mode});
+            action = ActionIndexFor(b);
+            Composite c{static_cast<int>(i), action, *extra.composite, {}};
+            // Parts held since before keep their order.
+            for (const Composite& old : oldComposites)
+                if (old.binding == c.binding)
+                    std::copy(std::begin(old.pressedSince), std::end(old.pressedSince),
+                              c.pressedSince);
+            composites_.push_back(c);
             composite = static_cast<int>(composites_.size()) - 1;
+            if (action >= 0 && Interactive(action))
+                BuildSources(static_cast<int>(i), action, -1, composite, nullptr);
             continue;
         }
         if (b.isPartOfComposite) {
@@ -157,17 +208,27 @@ void InputActionMap::Resolve() {
             if (!asset_->UsesDevice(*device)) continue;
             scratch_.clear();
             extra.path.Match(*device, scratch_);
-            for (InputControl* c : scratch_)
+            for (InputControl* c : scratch_) {
                 bound_.push_back({c, static_cast<int>(i), action,
                                   b.isPartOfComposite ? composite : -1, extra.part});
+                if (!b.isPartOfComposite && Interactive(action))
+                    BuildSources(static_cast<int>(i), action, static_cast<int>(bound_.size()) - 1,
+                                 -1, c);
+            }
         }
     }
+    compositeDirty_.assign(composites_.size(), 0);
+    for (size_t c = 0; c < composites_.size(); ++c)
+        if (composites_[c].kind.needsPressOrder()) UpdatePressOrder(static_cast<int>(c), 1);
+    CarryOver(oldSources, oldInteractions, oldOwners);
     // An action whose control is gone drops its progress quietly.
-    for (auto& a : actions_) {
-        if (!a->activeControl_) continue;
-        bool still = std::any_of(bound_.begin(), bound_.end(),
-                                 [&](const Bound& b) { return b.control == a->activeControl_; });
-        if (!still) a->Reset(enabled_ ? InputActionPhase::Waiting : InputActionPhase::Disabled);
+    for (size_t a = 0; a < actions_.size(); ++a) {
+        InputAction& action = *actions_[a];
+        if (!action.activeControl_ || Interactive(static_cast<int>(a))) continue;
+        bool still = std::any_of(bound_.begin(), bound_.end(), [&](const Bound& b) {
+            return b.control == action.activeControl_;
+        });
+        if (!still) action.Reset(enabled_ ? InputActionPhase::Waiting : InputActionPhase::Disabled);
     }
 }
 
@@ -197,7 +258,8 @@ InputActionMap::Reading InputActionMap::ReadComposite(int composite, int actionI
                                                       uint64_t stamp) const {
     Reading r;
     const Composite& c = composites_[static_cast<size_t>(composite)];
-    float parts[4] = {0, 0, 0, 0};
+    InputComposite::Part parts[InputComposite::kMaxParts];
+    bool seen[InputComposite::kMaxParts] = {};
     float strongest = -1;
     bool any = false;
     for (const Bound& b : bound_) {
@@ -207,33 +269,57 @@ InputActionMap::Reading InputActionMap::ReadComposite(int composite, int actionI
         Vec4 v = InputProcessors::Apply(bindings_[static_cast<size_t>(b.binding)].parsedProcessors,
                                         b.control->value(), type);
         float m = InputMagnitude(v, type);
-        parts[b.part] = std::max(parts[b.part], m); // two parts of one name are alternatives
-        if (m > strongest) {
+        // Two parts of one name are alternatives: the most actuated one counts.
+        InputComposite::Part& part = parts[b.part];
+        if (!seen[b.part]) part.type = type;
+        if (!seen[b.part] || m > part.magnitude) {
+            part.value = v;
+            part.magnitude = m;
+        }
+        seen[b.part] = true;
+        part.isButton |= b.control->IsLayout("Button");
+        if (m > strongest && c.kind.Drives(b.part)) {
             strongest = m;
             r.control = b.control;
         }
         if (b.control->changeStamp() == stamp) r.changed = true;
     }
     if (!any) return r;
-    if (c.mode != CompositeMode::Analog)
-        for (float& p : parts)
-            p = p >= InputAction::kDefaultPressPoint ? 1.0f : 0.0f;
-    Vec2 xy(parts[3] - parts[2], parts[0] - parts[1]);
-    if (c.mode == CompositeMode::DigitalNormalized)
-        if (float len = glm::length(xy); len > 0) xy /= len;
-    Vec4 v(xy, 0, 0);
-    v = InputProcessors::Apply(bindings_[static_cast<size_t>(c.binding)].parsedProcessors, v,
-                               InputValueType::Vector2);
+    for (int p = 0; p < c.kind.partCount(); ++p)
+        parts[p].pressedSince = c.pressedSince[p];
+    const InputComposite::Result composed = c.kind.Compose(parts);
+    Vec4 v = InputProcessors::Apply(bindings_[static_cast<size_t>(c.binding)].parsedProcessors,
+                                    composed.value, composed.type);
     v = InputProcessors::Apply(actions_[static_cast<size_t>(actionIndex)]->parsedProcessors(), v,
-                               InputValueType::Vector2);
-    r.value = InputValue{v, InputValueType::Vector2, true};
-    r.magnitude = glm::length(Vec2(v));
+                               composed.type);
+    r.value = InputValue{v, composed.type, true};
+    r.magnitude = c.kind.centred() ? InputMagnitude(v, composed.type) : composed.magnitude;
     return r;
+}
+
+void InputActionMap::UpdatePressOrder(int composite, uint64_t stamp) {
+    Composite& c = composites_[static_cast<size_t>(composite)];
+    float m[InputComposite::kMaxParts] = {};
+    for (const Bound& b : bound_) {
+        if (b.composite != composite) continue;
+        const InputValueType type = b.control->valueType();
+        Vec4 v = InputProcessors::Apply(bindings_[static_cast<size_t>(b.binding)].parsedProcessors,
+                                        b.control->value(), type);
+        m[b.part] = std::max(m[b.part], InputMagnitude(v, type));
+    }
+    for (int p = 0; p < c.kind.partCount(); ++p) {
+        if (m[p] < InputAction::kDefaultPressPoint)
+            c.pressedSince[p] = 0;
+        else if (c.pressedSince[p] == 0)
+            c.pressedSince[p] = stamp;
+    }
 }
 
 void InputActionMap::Raise(InputAction& action, Event<const CallbackContext&>& callback,
                            InputActionPhase phase, double time) {
     action.phase_ = phase;
+    if (phase == InputActionPhase::Performed && system_)
+        action.performedUpdate_ = system_->updateCount();
     CallbackContext ctx(action, action.activeControl_, phase, action.value_, time,
                         action.startTime_);
     callback.InvokeGuarded(ctx);
@@ -245,14 +331,23 @@ void InputActionMap::OnControlsChanged(uint64_t stamp, double time) {
     for (const Bound& b : bound_)
         if (b.control->changeStamp() == stamp) {
             dirty_[static_cast<size_t>(b.action)] = 1;
+            if (b.composite >= 0) compositeDirty_[static_cast<size_t>(b.composite)] = 1;
             any = true;
         }
     if (!any) return;
+    for (size_t c = 0; c < composites_.size(); ++c) {
+        if (!compositeDirty_[c]) continue;
+        compositeDirty_[c] = 0;
+        if (composites_[c].kind.needsPressOrder()) UpdatePressOrder(static_cast<int>(c), stamp);
+    }
     const uint64_t generation = generation_;
     for (size_t a = 0; a < actions_.size(); ++a) {
         if (!dirty_[a]) continue;
         dirty_[a] = 0;
-        Evaluate(*actions_[a], static_cast<int>(a), stamp, time, false);
+        if (Interactive(static_cast<int>(a)))
+            ProcessSources(static_cast<int>(a), stamp, time, false);
+        else
+            Evaluate(*actions_[a], static_cast<int>(a), stamp, time, false);
         if (generation != generation_) {
             std::fill(dirty_.begin(), dirty_.end(), 0);
             return;
@@ -266,7 +361,10 @@ void InputActionMap::RunInitialCheck(uint64_t stamp, double time) {
     const uint64_t generation = generation_;
     for (size_t a = 0; a < actions_.size(); ++a) {
         if (!actions_[a]->initialStateCheck()) continue;
-        Evaluate(*actions_[a], static_cast<int>(a), stamp, time, true);
+        if (Interactive(static_cast<int>(a)))
+            ProcessSources(static_cast<int>(a), stamp, time, true);
+        else
+            Evaluate(*actions_[a], static_cast<int>(a), stamp, time, true);
         if (generation != generation_) return;
     }
 }

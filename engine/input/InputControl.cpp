@@ -83,9 +83,23 @@ bool InputControl::IsLayout(std::string_view layout) const {
     return false;
 }
 
+bool InputControl::IsNamed(std::string_view name) const {
+    if (InputNameEquals(name_, name)) return true;
+    for (const auto& a : aliases_)
+        if (InputNameEquals(a, name)) return true;
+    return false;
+}
+
+bool InputControl::NameMatches(std::string_view pattern) const {
+    if (InputNameMatches(pattern, name_)) return true;
+    for (const auto& a : aliases_)
+        if (InputNameMatches(pattern, a)) return true;
+    return false;
+}
+
 InputControl* InputControl::FindChild(std::string_view name) const {
     for (const auto& c : children_)
-        if (InputNameEquals(c->name_, name)) return c.get();
+        if (c->IsNamed(name)) return c.get();
     return nullptr;
 }
 
@@ -135,6 +149,11 @@ InputControl& InputControl::AddChild(std::string name, std::string layout, Input
 
 InputControl& InputControl::AddUsage(std::string usage) {
     usages_.push_back(std::move(usage));
+    return *this;
+}
+
+InputControl& InputControl::AddAlias(std::string alias) {
+    aliases_.push_back(std::move(alias));
     return *this;
 }
 

@@ -35,6 +35,11 @@ public:
     InputControl& operator=(const InputControl&) = delete;
 
     const std::string& name() const { return name_; }
+    // Other names paths may use: "1" for digit1, "#(a)" for the key that types 'a'.
+    const std::vector<std::string>& aliases() const { return aliases_; }
+    // The name or an alias, case-insensitive; `pattern` may hold '*'.
+    bool IsNamed(std::string_view name) const;
+    bool NameMatches(std::string_view pattern) const;
     // "Button", "Key", "Axis", "Stick", "Dpad", "Vector2", "Vector3", "Quaternion", "Touch".
     const std::string& layout() const { return layout_; }
     // The layout or one it derives from ("Key" is a "Button"; "Stick" and "Dpad" are "Vector2").
@@ -43,7 +48,7 @@ public:
     InputDevice& device() const { return *device_; }
     InputControl* parent() const { return parent_; }
     const std::vector<std::unique_ptr<InputControl>>& children() const { return children_; }
-    // Case-insensitive, direct children only.
+    // By name or alias, case-insensitive, direct children only.
     InputControl* FindChild(std::string_view name) const;
     // Throws ArgumentOutOfRangeError when absent.
     InputControl& Child(std::string_view name) const;
@@ -71,6 +76,7 @@ public:
     InputControl& AddChild(std::string name, std::string layout, InputValueType type,
                            ControlDerivation derivation = ControlDerivation::None);
     InputControl& AddUsage(std::string usage);
+    InputControl& AddAlias(std::string alias);
     InputControl& SetAccumulates(bool value);
     InputControl& SetComposedFromChildren(bool value);
 
@@ -87,6 +93,7 @@ private:
     bool accumulates_ = false;
     bool composed_ = false;
     std::vector<std::string> usages_;
+    std::vector<std::string> aliases_;
     std::vector<std::unique_ptr<InputControl>> children_;
     Vec4 value_{0, 0, 0, 0};
     // Set by the InputSystem: the stamp of the last change batch that changed this control.

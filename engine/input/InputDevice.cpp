@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine {
 
@@ -41,23 +42,117 @@ void AddTouch(InputDevice& d, const std::string& name) {
     AddDirections(t.AddChild("delta", "Vector2", T::Vector2).SetAccumulates(true), false);
     t.AddChild("press", "Button", T::Float);
     AddPosition(t.AddChild("startPosition", "Vector2", T::Vector2));
+    // Pressed for one update when the touch ends as a tap.
+    t.AddChild("tap", "Button", T::Float).SetAccumulates(true);
 }
 
 void AddStick(InputDevice& d, const char* name, const char* usage) {
     AddDirections(d.AddControl(name, "Stick", T::Vector2).AddUsage(usage), true);
 }
 
-const char* const kKeys[] = {
-    "a",         "b",         "c",          "d",         "e",          "f",        "g",
-    "h",         "i",         "j",          "k",         "l",          "m",        "n",
-    "o",         "p",         "q",          "r",         "s",          "t",        "u",
-    "v",         "w",         "x",          "y",         "z",          "digit0",   "digit1",
-    "digit2",    "digit3",    "digit4",     "digit5",    "digit6",     "digit7",   "digit8",
-    "digit9",    "space",     "tab",        "backspace", "backquote",  "minus",    "equals",
-    "delete",    "insert",    "home",       "end",       "pageUp",     "pageDown", "upArrow",
-    "downArrow", "leftArrow", "rightArrow", "leftShift", "rightShift", "leftCtrl", "rightCtrl",
-    "leftAlt",   "rightAlt",  "f1",         "f2",        "f3",         "f4",       "f5",
-    "f6",        "f7",        "f8",         "f9",        "f10",        "f11",      "f12"};
+// The keys after the letters and digits, with the character each types on a plain layout.
+struct Key {
+    const char* name;
+    const char* character; // or null
+};
+const Key kKeys[] = {
+    {"space", " "},
+    {"tab", nullptr},
+    {"backspace", nullptr},
+    {"backquote", "`"},
+    {"minus", "-"},
+    {"equals", "="},
+    {"delete", nullptr},
+    {"insert", nullptr},
+    {"home", nullptr},
+    {"end", nullptr},
+    {"pageUp", nullptr},
+    {"pageDown", nullptr},
+    {"upArrow", nullptr},
+    {"downArrow", nullptr},
+    {"leftArrow", nullptr},
+    {"rightArrow", nullptr},
+    {"leftShift", nullptr},
+    {"rightShift", nullptr},
+    {"leftCtrl", nullptr},
+    {"rightCtrl", nullptr},
+    {"leftAlt", nullptr},
+    {"rightAlt", nullptr},
+    {"f1", nullptr},
+    {"f2", nullptr},
+    {"f3", nullptr},
+    {"f4", nullptr},
+    {"f5", nullptr},
+    {"f6", nullptr},
+    {"f7", nullptr},
+    {"f8", nullptr},
+    {"f9", nullptr},
+    {"f10", nullptr},
+    {"f11", nullptr},
+    {"f12", nullptr},
+    {"semicolon", ";"},
+    {"quote", "'"},
+    {"comma", ","},
+    {"period", "."},
+    {"slash", "/"},
+    {"backslash", "\\"},
+    {"leftBracket", "["},
+    {"rightBracket", "]"},
+    {"capsLock", nullptr},
+    {"leftMeta", nullptr},
+    {"rightMeta", nullptr},
+    {"contextMenu", nullptr},
+    {"printScreen", nullptr},
+    {"scrollLock", nullptr},
+    {"pause", nullptr},
+    {"numLock", nullptr},
+    {"numpad0", nullptr},
+    {"numpad1", nullptr},
+    {"numpad2", nullptr},
+    {"numpad3", nullptr},
+    {"numpad4", nullptr},
+    {"numpad5", nullptr},
+    {"numpad6", nullptr},
+    {"numpad7", nullptr},
+    {"numpad8", nullptr},
+    {"numpad9", nullptr},
+    {"numpadDivide", nullptr},
+    {"numpadMultiply", nullptr},
+    {"numpadMinus", nullptr},
+    {"numpadPlus", nullptr},
+    {"numpadPeriod", nullptr},
+    {"numpadEquals", nullptr},
+};
+
+// Other names files give keys and buttons.
+const std::pair<const char*, const char*> kAliases[] = {
+    {"leftMeta", "leftWindows"},   {"leftMeta", "leftCommand"},   {"leftMeta", "leftApple"},
+    {"rightMeta", "rightWindows"}, {"rightMeta", "rightCommand"}, {"rightMeta", "rightApple"},
+    {"buttonSouth", "a"},          {"buttonSouth", "cross"},      {"buttonEast", "b"},
+    {"buttonEast", "circle"},      {"buttonWest", "x"},           {"buttonWest", "square"},
+    {"buttonNorth", "y"},          {"buttonNorth", "triangle"},   {"start", "options"},
+    {"select", "share"},
+};
+
+// Layouts that files name for kinds of device this engine treats as one of its own.
+const std::pair<const char*, const char*> kDerivedLayouts[] = {
+    {"XInputController", "Gamepad"},
+    {"XInputControllerWindows", "Gamepad"},
+    {"DualShockGamepad", "Gamepad"},
+    {"DualShock3GamepadHID", "Gamepad"},
+    {"DualShock4GamepadHID", "Gamepad"},
+    {"DualSenseGamepadHID", "Gamepad"},
+    {"SwitchProControllerHID", "Gamepad"},
+    {"AndroidGamepad", "Gamepad"},
+    {"iOSGameController", "Gamepad"},
+    {"WebGLGamepad", "Gamepad"},
+    {"XRControllerWithRumble", "XRController"},
+};
+
+void AddAliases(InputControl& c) {
+    for (const auto& [name, alias] : kAliases)
+        if (c.name() == name) c.AddAlias(alias);
+}
 
 struct LayoutInfo {
     const char* name;
@@ -74,6 +169,8 @@ bool InputDevice::IsKnownLayout(std::string_view layout) {
 }
 
 std::string InputDevice::CanonicalLayout(std::string_view layout) {
+    for (const auto& [derived, base] : kDerivedLayouts)
+        if (InputNameEquals(derived, layout)) layout = base;
     for (const auto& l : kLayouts)
         if (InputNameEquals(l.name, layout)) return l.name;
     return {};
@@ -82,8 +179,9 @@ std::string InputDevice::CanonicalLayout(std::string_view layout) {
 std::unique_ptr<InputDevice> InputDevice::Create(std::string_view layout, int id,
                                                  std::string name) {
     const LayoutInfo* info = nullptr;
+    const std::string canonical = CanonicalLayout(layout);
     for (const auto& l : kLayouts)
-        if (InputNameEquals(l.name, layout)) info = &l;
+        if (canonical == l.name) info = &l;
     if (!info)
         throw ArgumentOutOfRangeError("Unknown input device layout \"" + std::string(layout) +
                                       "\"");
@@ -116,11 +214,30 @@ std::unique_ptr<InputDevice> InputDevice::Create(std::string_view layout, int id
             AddTouch(*d, "touch" + std::to_string(i));
     } else if (kind == "Keyboard") {
         d->anyKey_ = &d->AddControl("anyKey", "Button", T::Float);
-        for (const char* k : kKeys)
-            d->AddControl(k, "Key", T::Float);
+        auto key = [&](std::string name, const char* character) {
+            InputControl& k = d->AddControl(std::move(name), "Key", T::Float);
+            AddAliases(k);
+            if (character) k.AddAlias(std::string("#(") + character + ")");
+        };
+        for (char c = 'a'; c <= 'z'; ++c)
+            key(std::string(1, c), std::string(1, c).c_str());
+        // Files name the digit keys by the bare digit too.
+        for (char c = '0'; c <= '9'; ++c) {
+            key(std::string("digit") + c, std::string(1, c).c_str());
+            d->controls_.back()->AddAlias(std::string(1, c));
+        }
+        for (const Key& k : kKeys)
+            key(k.name, k.character);
         d->AddControl("enter", "Key", T::Float).AddUsage("Submit");
         d->AddControl("numpadEnter", "Key", T::Float).AddUsage("Submit");
         d->AddControl("escape", "Key", T::Float).AddUsage("Back").AddUsage("Cancel");
+        // Pressed while either of its keys is.
+        for (const char* both : {"shift", "ctrl", "alt"}) {
+            const std::string side(1, static_cast<char>(std::toupper(both[0])));
+            d->either_.push_back({&d->AddControl(both, "Button", T::Float),
+                                  d->FindControl(std::string("left") + side + (both + 1)),
+                                  d->FindControl(std::string("right") + side + (both + 1))});
+        }
     } else if (kind == "Gamepad") {
         d->AddControl("buttonSouth", "Button", T::Float)
             .AddUsage("PrimaryAction")
@@ -142,9 +259,15 @@ std::unique_ptr<InputDevice> InputDevice::Create(std::string_view layout, int id
         d->AddControl("select", "Button", T::Float);
         d->AddControl("leftStickPress", "Button", T::Float);
         d->AddControl("rightStickPress", "Button", T::Float);
+        for (InputControl* c : d->allControls())
+            AddAliases(*c);
     } else if (kind == "Joystick") {
         AddStick(*d, "stick", "Primary2DAxis");
         d->AddControl("trigger", "Button", T::Float).AddUsage("PrimaryTrigger");
+        AddDirections(d->AddControl("hat", "Dpad", T::Vector2)
+                          .AddUsage("Hatswitch")
+                          .SetComposedFromChildren(true),
+                      true);
     } else if (kind == "XRController") {
         AddPosition(d->AddControl("devicePosition", "Vector3", T::Vector3));
         d->AddControl("deviceRotation", "Quaternion", T::Quaternion);
@@ -162,7 +285,15 @@ InputDevice::InputDevice(int id, std::string name, std::string layout,
                          std::vector<std::string> baseLayouts)
     : id_(id), name_(std::move(name)), layout_(std::move(layout)), bases_(std::move(baseLayouts)) {}
 
+bool InputDevice::HasUsage(std::string_view usage) const {
+    for (const auto& u : usages_)
+        if (InputNameEquals(u, usage)) return true;
+    return false;
+}
+
 bool InputDevice::IsA(std::string_view layout) const {
+    for (const auto& [derived, base] : kDerivedLayouts)
+        if (InputNameEquals(derived, layout)) layout = base;
     if (InputNameEquals(layout, layout_)) return true;
     return std::any_of(bases_.begin(), bases_.end(),
                        [&](const std::string& b) { return InputNameEquals(b, layout); });
@@ -172,7 +303,7 @@ InputControl* InputDevice::FindControl(std::string_view relativePath) const {
     size_t slash = relativePath.find('/');
     std::string_view head = relativePath.substr(0, slash);
     for (const auto& c : controls_)
-        if (InputNameEquals(c->name(), head))
+        if (c->IsNamed(head))
             return slash == std::string_view::npos
                        ? c.get()
                        : c->FindDescendant(relativePath.substr(slash + 1));
@@ -249,10 +380,14 @@ void InputDevice::Write(InputControl& control, const Vec4& value, uint64_t stamp
                 Set(*child, Vec4(Derive(child->derivation_, parent->value_), 0, 0, 0), stamp,
                     false);
     }
+    for (const Either& e : either_)
+        if (&control == e.left || &control == e.right)
+            Set(*e.both, Vec4(std::max(e.left->value_.x, e.right->value_.x), 0, 0, 0), stamp,
+                false);
     if (anyKey_ && &control != anyKey_ && control.IsLayout("Key")) {
         bool any = false;
         for (const auto& c : controls_)
-            if (c.get() != anyKey_ && c->value_.x >= 0.5f) any = true;
+            if (c->IsLayout("Key") && c->value_.x >= 0.5f) any = true;
         Set(*anyKey_, Vec4(any ? 1.0f : 0.0f, 0, 0, 0), stamp, false);
     }
 }

@@ -1,6 +1,8 @@
 // InputDevice: a mouse, pen, touchscreen, keyboard, gamepad, joystick or XR controller with its
 // tree of controls. Built from a known layout by name; a layout may derive from another
 // (Mouse, Pen and Touchscreen are Pointers), and paths like "<Pointer>/delta" match them all.
+// Layouts files name for particular makes of a kind ("<XInputController>", "<DualShockGamepad>")
+// stand for that kind here.
 #pragma once
 
 #include "engine/input/InputControl.h"
@@ -15,7 +17,8 @@ namespace engine {
 class InputDevice {
 public:
     // Known layouts: "Mouse", "Pen", "Touchscreen", "Keyboard", "Gamepad", "Joystick",
-    // "XRController". Throws ArgumentOutOfRangeError for any other.
+    // "XRController" (and the makes that stand for one). Throws ArgumentOutOfRangeError for any
+    // other.
     static std::unique_ptr<InputDevice> Create(std::string_view layout, int id, std::string name);
     static bool IsKnownLayout(std::string_view layout);
     // The layout's own spelling ("gamepad" → "Gamepad"); empty when unknown.
@@ -32,6 +35,11 @@ public:
     // The layout or one of its bases, case-insensitive.
     bool IsA(std::string_view layout) const;
     bool IsPointer() const { return IsA("Pointer"); }
+    // "LeftHand", "RightHand": what paths like "<XRController>{LeftHand}/trigger" ask for.
+    const std::vector<std::string>& usages() const { return usages_; }
+    bool HasUsage(std::string_view usage) const;
+    // Bindings see a change of usages once resolved again (InputSystem::SetDeviceUsages).
+    void SetUsages(std::vector<std::string> usages) { usages_ = std::move(usages); }
     // Made for on-screen controls rather than present in hardware.
     bool isVirtual() const { return virtual_; }
     void SetVirtual(bool value) { virtual_ = value; }
@@ -60,10 +68,18 @@ private:
     std::string name_;
     std::string layout_;
     std::vector<std::string> bases_;
+    std::vector<std::string> usages_;
     bool virtual_ = false;
     std::vector<std::unique_ptr<InputControl>> controls_;
     std::vector<InputControl*> all_;
     InputControl* anyKey_ = nullptr;
+    // The keyboard's shift, ctrl and alt follow their left and right keys.
+    struct Either {
+        InputControl* both;
+        InputControl* left;
+        InputControl* right;
+    };
+    std::vector<Either> either_;
 };
 
 } // namespace engine

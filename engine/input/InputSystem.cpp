@@ -16,6 +16,9 @@ namespace {
 const char* const kDefaultLayouts[] = {"Keyboard", "Mouse",    "Pen",         "Touchscreen",
                                        "Gamepad",  "Joystick", "XRController"};
 constexpr size_t kQueueReserve = 256;
+// A touch is a tap when it ends this soon and this near (pixels) where it began.
+constexpr double kTapTime = 0.2;
+constexpr float kTapRadius = 5;
 } // namespace
 
 InputSystem::InputSystem(World& world) : world_(world) {
@@ -24,6 +27,7 @@ InputSystem::InputSystem(World& world) : world_(world) {
     maps_.reserve(16);
     onScreen_.reserve(8);
     touchSlots_.assign(InputDevice::kTouchCount, -1);
+    touchBegan_.assign(InputDevice::kTouchCount, 0.0);
     for (const char* layout : kDefaultLayouts)
         AddDevice(layout);
 }
@@ -72,6 +76,11 @@ void InputSystem::RemoveDevice(InputDevice& device) {
     retired_.push_back(std::move(*it));
     devices_.erase(it);
     RebuildMotionList();
+    RequestResolve();
+}
+
+void InputSystem::SetDeviceUsages(InputDevice& device, std::vector<std::string> usages) {
+    device.SetUsages(std::move(usages));
     RequestResolve();
 }
 
@@ -375,10 +384,17 @@ void InputSystem::Write(InputControl& control, const Vec4& value, bool force) {
 }
 
 void InputSystem::Notify() {
-    ++notifying_;
     const double t = now();
+    ForEachMap([&](InputActionMap& m) { m.OnControlsChanged(stamp_, t); });
+}
+
+// Maps may be enabled, disabled or re-resolved by the callbacks they raise: those changes wait
+// for the walk to end.
+template <class F>
+void InputSystem::ForEachMap(F&& f) {
+    ++notifying_;
     for (size_t i = 0; i < maps_.size(); ++i)
-        if (InputActionMap* m = maps_[i]) m->OnControlsChanged(stamp_, t);
+        if (InputActionMap* m = maps_[i]) f(*m);
     if (--notifying_ == 0) {
         if (mapsDirty_) {
             std::erase(maps_, nullptr);
@@ -465,6 +481,11 @@ void InputSystem::ApplyTouch(InputDevice& screen, const Queued& e) {
     if (began && primaryTouchSlot_ < 0) primaryTouchSlot_ = slot;
     const bool primary = primaryTouchSlot_ == slot;
 
+    if (began) touchBegan_[static_cast<size_t>(slot)] = now();
+    // A short touch that stayed put is a tap.
+    const bool tapped = e.phase == TouchPhase::Ended &&
+                        now() - touchBegan_[static_cast<size_t>(slot)] <= kTapTime &&
+                        glm::length(at - Vec2(touch.Child("startPosition").value())) <= kTapRadius;
     auto place = [&](InputControl& t) {
         InputControl& position = t.Child("position");
         if (began) {
@@ -474,6 +495,12 @@ void InputSystem::ApplyTouch(InputDevice& screen, const Queued& e) {
             MovePointer(position, t.Child("delta"), at);
         }
         if (began || ended) Write(t.Child("press"), Vec4(began ? 1.0f : 0.0f, 0, 0, 0));
+        if (tapped) {
+            // Pressed for this update only, like motion that stops.
+            InputControl& tap = t.Child("tap");
+            tap.pending_ = Vec4(1, 0, 0, 0);
+            tap.pendingWritten_ = true;
+        }
     };
     place(touch);
     if (primary) {
@@ -517,15 +544,7 @@ void InputSystem::OnInputUpdate() {
     ++updates_;
     // Maps enabled since the last update look at the state their controls are in.
     ++stamp_;
-    ++notifying_;
-    for (size_t i = 0; i < maps_.size(); ++i)
-        if (InputActionMap* m = maps_[i]) m->RunInitialCheck(stamp_, now());
-    --notifying_;
-    if (mapsDirty_) {
-        std::erase(maps_, nullptr);
-        mapsDirty_ = false;
-    }
-    if (resolvePending_) ResolveAll();
+    ForEachMap([&](InputActionMap& m) { m.RunInitialCheck(stamp_, now()); });
 
     // Events queued by callbacks of this update wait for the next one.
     applying_.swap(queue_);
@@ -533,6 +552,8 @@ void InputSystem::OnInputUpdate() {
         Guarded([&] { Apply(e); });
     applying_.clear();
     FlushMotion();
+    // What the clock alone brings about (a hold that has lasted).
+    ForEachMap([&](InputActionMap& m) { m.Tick(now()); });
 }
 
 } // namespace engine

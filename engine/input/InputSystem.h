@@ -63,6 +63,8 @@ public:
     const std::vector<std::unique_ptr<InputDevice>>& devices() const { return devices_; }
     InputDevice& AddDevice(std::string_view layout, std::string name = {});
     void RemoveDevice(InputDevice& device);
+    // A device's usages ("LeftHand"); bindings are resolved again.
+    void SetDeviceUsages(InputDevice& device, std::vector<std::string> usages);
     InputDevice* FindDevice(int id) const;
     // By name, else the first of that layout.
     InputDevice* FindDevice(std::string_view nameOrLayout) const;
@@ -166,6 +168,8 @@ private:
     void MovedPointer(int pointerId, Vec2 position);
     void Write(InputControl& control, const Vec4& value, bool force = false);
     void Notify();
+    template <class F>
+    void ForEachMap(F&& f);
     void FlushMotion();
     void ResolveAll();
     void RebuildMotionList();
@@ -180,7 +184,8 @@ private:
     std::vector<Ref<OnScreenControl>> onScreen_;
     std::vector<Blocker> blockers_;
     InputRecorder recorder_;
-    std::vector<int> touchSlots_; // touch id per slot, -1 when free
+    std::vector<int> touchSlots_;    // touch id per slot, -1 when free
+    std::vector<double> touchBegan_; // when each slot's touch began
     int primaryTouchSlot_ = -1;
     int nextDeviceId_ = 1;
     int currentPointer_ = 0;

@@ -246,4 +246,29 @@ TEST_F(GameRuns, TheShippedAssetsAreCleanAndABrokenCopyIsReportedFileByFile) {
     EXPECT_THAT(Program("--validate-assets /nonexistent-assets").out, HasSubstr("is not a folder"));
 }
 
+TEST_F(GameRuns, InputBindingsTheGameWouldLeaveOutAreProblems) {
+    // An asset using every part of the action format that is read passes; one brought from a
+    // project with a composite of its own is reported, though the game would load it.
+    const fs::path folder = Scratch("input-assets");
+    fs::create_directories(folder);
+    fs::copy(HEROGATE_TEST_DATA_DIR "/../engine/input/data/EveryFeature.inputactions", folder);
+    int code = -1;
+    std::string out = Validate(folder.string(), code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_THAT(out, HasSubstr("no problems"));
+
+    std::ofstream(folder / "Brought.inputactions") << R"js({ "maps": [ { "name": "M",
+        "actions": [ { "name": "A", "type": "Button" } ],
+        "bindings": [ { "path": "Chord(keys=2)", "action": "A", "isComposite": true },
+                      { "name": "first", "path": "<Keyboard>/a", "isPartOfComposite": true },
+                      { "path": "<Keyboard>/b", "action": "Gone" } ] } ] })js";
+    out = Validate(folder.string(), code);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_THAT(out, HasSubstr("Brought.inputactions: /maps/0/bindings/0/path: composite "
+                               "\"Chord\" is not known here"));
+    EXPECT_THAT(out, HasSubstr("Brought.inputactions: /maps/0/bindings/2/action: no action "
+                               "named \"Gone\" in map \"M\"; the binding is skipped"));
+    EXPECT_THAT(out, HasSubstr("2 problems"));
+}
+
 } // namespace

@@ -60,11 +60,72 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"<Gamepad>/<Stick>", {"/Gamepad/leftStick", "/Gamepad/rightStick"}},
         PathCase{"<Gamepad>/<Button>{Submit}", {"/Gamepad/buttonSouth"}},
         PathCase{"<XRController>/deviceRotation", {"/XRController/deviceRotation"}},
-        PathCase{"<Gamepad>/noSuchControl", {}}, PathCase{"<Toaster>/button", {}}));
+        PathCase{"<Gamepad>/noSuchControl", {}}, PathCase{"<Toaster>/button", {}},
+        // Names files use: bare digits, either side of a modifier, punctuation, characters.
+        PathCase{"<Keyboard>/1", {"/Keyboard/digit1"}},
+        PathCase{"<Keyboard>/0", {"/Keyboard/digit0"}},
+        PathCase{"<Keyboard>/shift", {"/Keyboard/shift"}},
+        PathCase{"<Keyboard>/ctrl", {"/Keyboard/ctrl"}},
+        PathCase{"<Keyboard>/alt", {"/Keyboard/alt"}},
+        PathCase{"<Keyboard>/semicolon", {"/Keyboard/semicolon"}},
+        PathCase{"<Keyboard>/leftBracket", {"/Keyboard/leftBracket"}},
+        PathCase{"<Keyboard>/period", {"/Keyboard/period"}},
+        PathCase{"<Keyboard>/leftCommand", {"/Keyboard/leftMeta"}},
+        PathCase{"<Keyboard>/numpadPlus", {"/Keyboard/numpadPlus"}},
+        PathCase{"<Keyboard>/#(Z)", {"/Keyboard/z"}},
+        PathCase{"<Keyboard>/#(7)", {"/Keyboard/digit7"}},
+        PathCase{"<Keyboard>/#(/)", {"/Keyboard/slash"}},
+        PathCase{"<Keyboard>/#(;)", {"/Keyboard/semicolon"}},
+        PathCase{"<Keyboard>/#([)", {"/Keyboard/leftBracket"}},
+        PathCase{"<Keyboard>/#(*)", {}}, // a character, not a wildcard
+        PathCase{"<Touchscreen>/primaryTouch/tap", {"/Touchscreen/primaryTouch/tap"}},
+        // Usages on controls, and on devices.
+        PathCase{"<Joystick>/{Hatswitch}", {"/Joystick/hat"}},
+        PathCase{"<Gamepad>/{Hatswitch}", {"/Gamepad/dpad"}},
+        PathCase{"<XRController>{LeftHand}/trigger", {}}, // no hand said yet
+        // A make of gamepad stands for a gamepad; its own button names too.
+        PathCase{"<XInputController>/buttonSouth", {"/Gamepad/buttonSouth"}},
+        PathCase{"<DualShockGamepad>/cross", {"/Gamepad/buttonSouth"}},
+        PathCase{"<DualShockGamepad>/leftStick/up", {"/Gamepad/leftStick/up"}},
+        PathCase{"<Gamepad>/y", {"/Gamepad/buttonNorth"}}));
+
+TEST_F(InputTest, DevicesAreFoundByTheirUsages) {
+    InputDevice& left = *input().FindDevice("XRController");
+    InputDevice& right = input().AddDevice("XRController");
+    input().SetDeviceUsages(left, {"LeftHand"});
+    input().SetDeviceUsages(right, {"RightHand"});
+    EXPECT_THAT(Resolve(input(), "<XRController>{LeftHand}/trigger"),
+                ElementsAreArray({"/XRController/trigger"}));
+    EXPECT_THAT(Resolve(input(), "{RightHand}/trigger"),
+                ElementsAreArray({"/XRController1/trigger"}));
+    // Bindings follow a change of hands.
+    auto& asset =
+        Load(input_test::AssetJson(input_test::Action("A", "Button"),
+                                   input_test::Binding("A", "<XRController>{LeftHand}/grip")));
+    asset.Enable();
+    std::vector<const InputControl*> bound;
+    Only(asset).actionMap().GetBoundControls(Only(asset), bound);
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound[0]->path(), "/XRController/grip");
+    input().SetDeviceUsages(left, {"RightHand"});
+    input().SetDeviceUsages(right, {"LeftHand"});
+    bound.clear();
+    Only(asset).actionMap().GetBoundControls(Only(asset), bound);
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound[0]->path(), "/XRController1/grip");
+}
+
+TEST_F(InputTest, AMakeOfDeviceIsMadeAsItsKind) {
+    InputDevice& pad = input().AddDevice("XInputController");
+    EXPECT_EQ(pad.layout(), "Gamepad");
+    EXPECT_EQ(pad.name(), "Gamepad1");
+    EXPECT_TRUE(pad.IsA("DualShockGamepad"));
+    EXPECT_FALSE(input().FindDevice("Keyboard")->IsA("XInputController"));
+}
 
 TEST(ControlPath, MalformedPathsAreRefusedWithTheText) {
-    for (const char* bad :
-         {"", "/", "<Gamepad", "<>/x", "<Gamepad>//x", "<Gamepad>/{}", "<Gamepad>/a}b"}) {
+    for (const char* bad : {"", "/", "<Gamepad", "<>/x", "<Gamepad>//x", "<Gamepad>/{}",
+                            "<Gamepad>/a}b", "<Keyboard>/#(a", "<Keyboard>/#(a)b"}) {
         try {
             ControlPath::Parse(bad);
             ADD_FAILURE() << "accepted \"" << bad << "\"";

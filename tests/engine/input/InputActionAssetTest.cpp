@@ -8,6 +8,7 @@
 
 using namespace engine;
 using input_test::InputTest;
+using input_test::Recorder;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -202,26 +203,41 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{Map(R"("actions": [ { "name": "A", "interactions": "hold(" } ])"),
                    "/maps/0/actions/0/interactions", "unbalanced"},
         BrokenCase{Map(R"("actions": "A")"), "/maps/0/actions", "expected an array"},
-        BrokenCase{Bindings(R"({ "path": "<Gamepad>/buttonSouth", "action": "Fire" })"),
-                   "/maps/0/bindings/0/action", "no action named \"Fire\" in map \"M\""},
         BrokenCase{Bindings(R"({ "action": "A" })"), "/maps/0/bindings/0", "missing \"path\""},
         BrokenCase{Bindings(R"({ "path": "<Gamepad", "action": "A" })"), "/maps/0/bindings/0",
                    "malformed control path"},
         BrokenCase{Bindings(R"({ "path": "<Gamepad>/x", "action": "A", "isComposite": "yes" })"),
                    "/maps/0/bindings/0/isComposite", "expected true or false"},
-        BrokenCase{Bindings(R"({ "path": "3DVector", "action": "A", "isComposite": true })"),
-                   "/maps/0/bindings/0", "unknown composite \"3DVector\""},
         BrokenCase{
             Bindings(R"js({ "path": "2DVector(mode=7)", "action": "A", "isComposite": true })js"),
             "/maps/0/bindings/0", "mode"},
         BrokenCase{
             Bindings(R"({ "name": "up", "path": "<Keyboard>/w", "isPartOfComposite": true })"),
             "/maps/0/bindings/0", "does not follow a composite"},
-        BrokenCase{Bindings(R"({ "path": "2DVector", "action": "A", "isComposite": true },
-                              { "name": "forward", "path": "<Keyboard>/w", "isPartOfComposite": true })"),
-                   "/maps/0/bindings/1", "unknown part \"forward\""},
         BrokenCase{Bindings(R"({ "path": "", "action": "A", "isComposite": true })"),
                    "/maps/0/bindings/0/path", "a composite needs its kind"},
+        BrokenCase{
+            Bindings(
+                R"js({ "path": "1DAxis(whichSideWins=3)", "action": "A", "isComposite": true })js"),
+            "/maps/0/bindings/0", "whichSideWins must be 0, 1 or 2"},
+        BrokenCase{
+            Bindings(
+                R"js({ "path": "OneModifier(modifiersOrder=5)", "action": "A", "isComposite": true })js"),
+            "/maps/0/bindings/0", "modifiersOrder must be 0, 1 or 2"},
+        BrokenCase{
+            Map(R"js("actions": [ { "name": "A", "interactions": "hold(duration=long)" } ])js"),
+            "/maps/0/actions/0/interactions", "not a number"},
+        BrokenCase{
+            Map(R"js("actions": [ { "name": "A", "interactions": "press(behavior=3)" } ])js"),
+            "/maps/0/actions/0/interactions", "press behavior must be 0, 1 or 2"},
+        BrokenCase{
+            Bindings(
+                R"js({ "path": "<Keyboard>/a", "action": "A", "interactions": "multiTap(tapCount=0)" })js"),
+            "/maps/0/bindings/0/interactions", "tapCount must be a whole number"},
+        BrokenCase{
+            Bindings(
+                R"js({ "path": "<Gamepad>/leftStick", "action": "A", "processors": "stickDeadzone(min=low)" })js"),
+            "/maps/0/bindings/0/processors", "not a number"},
         BrokenCase{R"({ "maps": [], "controlSchemes": [ { "bindingGroup": "G" } ] })",
                    "/controlSchemes/0", "missing \"name\""},
         BrokenCase{
@@ -229,6 +245,127 @@ INSTANTIATE_TEST_SUITE_P(
             "/controlSchemes/0/devices/0", "missing \"devicePath\""},
         BrokenCase{R"({ "maps": [], "controlSchemes": [ { "name": "G" }, { "name": "G" } ] })",
                    "/controlSchemes/1/name", "a second control scheme"}));
+
+// ---- what is left out, with a warning ------------------------------------------------------
+
+namespace {
+struct SkipCase {
+    const char* name;
+    std::string json;
+    std::string path;              // of the warning
+    std::string problem;           // a part of it
+    std::vector<std::string> kept; // the paths of the bindings that stay, in order
+};
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string Part(const char* name, const char* path) {
+    return std::string(R"({ "name": ")") + name + R"(", "path": ")" + path +
+           R"(", "action": "A", "isPartOfComposite": true })";
+}
+} // namespace
+
+class SkippedBindings : public testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkippedBindings, LeaveOutJustThatAndWarnNamingTheFileAndThePath) {
+    const SkipCase& c = GetParam();
+    LogCapture log;
+    auto asset = InputActionAsset::FromJson(c.json, "brought.inputactions");
+    ASSERT_EQ(asset->warnings().size(), 1u) << c.name;
+    const LoadError& w = asset->warnings()[0];
+    EXPECT_EQ(w.file(), "brought.inputactions");
+    EXPECT_EQ(w.jsonPath(), c.path);
+    EXPECT_THAT(w.problem(), HasSubstr(c.problem));
+    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{w.what()});
+    std::vector<std::string> kept;
+    for (const InputBinding& b : asset->actionMaps()[0]->bindings())
+        kept.push_back(b.path);
+    EXPECT_EQ(kept, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SkippedBindings,
+    testing::Values(
+        SkipCase{
+            "AProjectsOwnComposite",
+            Bindings(R"js({ "name": "Swipe", "path": "SwipeGesture(minLength=40)", "action": "A",
+                                 "isComposite": true },)js" +
+                     Part("start", "<Touchscreen>/primaryTouch/press") + "," +
+                     Part("end", "<Touchscreen>/primaryTouch/position") +
+                     R"(, { "path": "<Gamepad>/leftStick", "action": "A" })"),
+            "/maps/0/bindings/0/path",
+            "composite \"SwipeGesture\" is not known here (known: 1DAxis, 2DVector, Dpad, "
+            "3DVector",
+            {"<Gamepad>/leftStick"}},
+        SkipCase{"APartTheCompositeHasNot",
+                 Bindings(R"({ "path": "2DVector", "action": "A", "isComposite": true },)" +
+                          Part("UP", "<Keyboard>/w") + "," + Part("forward", "<Keyboard>/e")),
+                 "/maps/0/bindings/2/name",
+                 "composite \"2DVector\" has no part \"forward\" (its parts: up, down, left, "
+                 "right); the part is skipped",
+                 {"2DVector", "<Keyboard>/w"}},
+        SkipCase{"ABindingOfAnActionThatIsGone",
+                 Bindings(R"({ "path": "<Gamepad>/buttonSouth", "action": "Jump" },
+                             { "path": "<Gamepad>/buttonEast", "action": "A" })"),
+                 "/maps/0/bindings/0/action",
+                 "no action named \"Jump\" in map \"M\"; the binding is skipped",
+                 {"<Gamepad>/buttonEast"}},
+        SkipCase{"ACompositeOfAnActionThatIsGone",
+                 Bindings(R"({ "path": "1DAxis", "action": "Zoom", "isComposite": true },)" +
+                          Part("negative", "<Keyboard>/q") + "," +
+                          Part("positive", "<Keyboard>/e") +
+                          R"(, { "path": "<Mouse>/scroll", "action": "A" })"),
+                 "/maps/0/bindings/0/action",
+                 "no action named \"Zoom\" in map \"M\"; the composite is skipped with its parts",
+                 {"<Mouse>/scroll"}},
+        // Kept, but what cannot be applied is said.
+        SkipCase{
+            "AnInteractionNotKnownHere",
+            Bindings(
+                R"js({ "path": "<Keyboard>/space", "action": "A", "interactions": "charge(level=2)" })js"),
+            "/maps/0/bindings/0/interactions",
+            "interaction \"charge\" is not known here (known: press, hold, tap, slowTap, "
+            "multiTap); it is not applied",
+            {"<Keyboard>/space"}},
+        SkipCase{
+            "AProcessorNotKnownHere",
+            Bindings(
+                R"js({ "path": "<Mouse>/delta", "action": "A", "processors": "compensateRotation" })js"),
+            "/maps/0/bindings/0/processors",
+            "processor \"compensateRotation\" is not known here; values pass it unchanged",
+            {"<Mouse>/delta"}},
+        SkipCase{"InteractionsOnAPart",
+                 Bindings(R"({ "path": "2DVector", "action": "A", "isComposite": true },
+                             { "name": "up", "path": "<Keyboard>/w", "action": "A",
+                               "isPartOfComposite": true, "interactions": "hold" })"),
+                 "/maps/0/bindings/1/interactions",
+                 "they belong on its composite",
+                 {"2DVector", "<Keyboard>/w"}},
+        SkipCase{
+            "InteractionsOnAPassThroughAction",
+            Map(R"("actions": [ { "name": "A", "type": "PassThrough", "interactions": "tap" } ],
+                        "bindings": [ { "path": "<Mouse>/leftButton", "action": "A" } ])"),
+            "/maps/0/actions/0/interactions",
+            "interactions are not applied to a pass-through action",
+            {"<Mouse>/leftButton"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, ASkippedCompositesPartsBindNothing) {
+    auto& asset =
+        Load(Bindings(R"js({ "path": "Chord(keys=2)", "action": "A", "isComposite": true },
+        { "name": "first", "path": "<Keyboard>/a", "action": "A", "isPartOfComposite": true },
+        { "path": "<Keyboard>/b", "action": "A" })js"));
+    Recorder rec;
+    rec.Listen(Only(asset));
+    asset.Enable();
+    input().QueueKey("a", true);
+    Step();
+    EXPECT_THAT(rec.calls, testing::IsEmpty());
+    input().QueueKey("b", true);
+    Step();
+    EXPECT_THAT(rec.Phases(), ElementsAre("started", "performed"));
+}
 
 class InputActionsFiles : public InputTest {
 protected:
@@ -269,4 +406,73 @@ TEST_F(InputActionsFiles, ABrokenFileFailsTheLoadNamingItAndLeavesNothing) {
         EXPECT_EQ(e.jsonPath(), "/maps/0/actions/0/type");
     }
     EXPECT_EQ(world().assets().FindAsset("Good"), nullptr);
+}
+
+// ---- the older form ------------------------------------------------------------------------
+
+TEST(InputActionAssetJson, ReadsTheOlderFormsKeysAsTheyWereMeant) {
+    LogCapture log;
+    auto asset = InputActionAsset::FromJson(R"({ "maps": [ { "name": "Old", "actions": [
+        { "name": "Look", "passThrough": true, "expectedControlLayout": "Vector2" },
+        { "name": "Move", "expectedControlLayout": "Stick", "expectedControlType": "Vector2" },
+        { "name": "Aim", "continuous": true },
+        { "name": "Fire", "bindings": [
+            { "path": "<Gamepad>/rightTrigger" },
+            { "path": "<Keyboard>/space", "action": "Fire" } ] },
+        { "name": "Walk", "bindings": [
+            { "name": "WASD", "path": "2DVector", "isComposite": true },
+            { "name": "up", "path": "<Keyboard>/w", "isPartOfComposite": true } ] } ],
+      "bindings": [ { "path": "<Mouse>/delta", "action": "Look" } ] } ] })",
+                                            "old.inputactions");
+    EXPECT_TRUE(asset->warnings().empty());
+    EXPECT_THAT(log.Texts(LogLevel::Warning), testing::IsEmpty());
+    const InputActionMap& map = *asset->actionMaps()[0];
+    EXPECT_EQ(map.FindAction("Look")->type(), InputActionType::PassThrough);
+    EXPECT_EQ(map.FindAction("Look")->expectedControlType(), "Vector2");
+    EXPECT_EQ(map.FindAction("Move")->expectedControlType(), "Vector2"); // the newer key wins
+    EXPECT_EQ(map.FindAction("Move")->type(), InputActionType::Value);
+    EXPECT_TRUE(map.FindAction("Aim")->continuous());
+    EXPECT_FALSE(map.FindAction("Move")->continuous());
+    // An action's own bindings come first, in action order, then the map's.
+    std::vector<std::pair<std::string, std::string>> bindings;
+    for (const InputBinding& b : map.bindings())
+        bindings.emplace_back(b.action, b.path);
+    EXPECT_THAT(bindings,
+                ElementsAre(std::pair<std::string, std::string>{"Fire", "<Gamepad>/rightTrigger"},
+                            std::pair<std::string, std::string>{"Fire", "<Keyboard>/space"},
+                            std::pair<std::string, std::string>{"Walk", "2DVector"},
+                            std::pair<std::string, std::string>{"Walk", "<Keyboard>/w"},
+                            std::pair<std::string, std::string>{"Look", "<Mouse>/delta"}));
+}
+
+TEST(InputActionAssetJson, AnOlderKeyAtOddsWithANewerOneIsSaid) {
+    auto asset = InputActionAsset::FromJson(
+        R"({ "maps": [ { "name": "M", "actions": [
+            { "name": "A", "type": "Button", "passThrough": true },
+            { "name": "B", "type": "PassThrough", "continuous": true } ] } ] })",
+        "odd.inputactions");
+    EXPECT_EQ(asset->FindAction("A")->type(), InputActionType::Button);
+    ASSERT_EQ(asset->warnings().size(), 2u);
+    EXPECT_EQ(asset->warnings()[0].jsonPath(), "/maps/0/actions/0/passThrough");
+    EXPECT_THAT(asset->warnings()[0].problem(), HasSubstr("the action's type is \"Button\""));
+    EXPECT_EQ(asset->warnings()[1].jsonPath(), "/maps/0/actions/1/continuous");
+}
+
+TEST_F(InputTest, OlderBindingsInsideAnActionAndContinuousActionsWork) {
+    auto& asset = Load(R"({ "maps": [ { "name": "Old", "actions": [
+        { "name": "Aim", "continuous": true, "bindings": [ { "path": "<Gamepad>/leftStick" } ] },
+        { "name": "Fire", "type": "Button", "bindings": [ { "path": "<Gamepad>/rightTrigger" } ] } ] } ] })");
+    Recorder aim, fire;
+    aim.Listen(Only(asset, "Aim"));
+    fire.Listen(Only(asset, "Fire"));
+    asset.Enable();
+    input().QueueValue("<Gamepad>/leftStick", Vec2(0, 1));
+    input().QueueValue("<Gamepad>/rightTrigger", 1.0f);
+    Step(3); // held still: a continuous action performs on every update all the same
+    input().QueueValue("<Gamepad>/leftStick", Vec2(0, 0));
+    Step(2);
+    EXPECT_THAT(aim.Phases(),
+                ElementsAre("started", "performed", "performed", "performed", "cancelled"));
+    EXPECT_EQ(aim.calls[3].value, Vec4(0, 1, 0, 0));
+    EXPECT_THAT(fire.Phases(), ElementsAre("started", "performed"));
 }

@@ -127,3 +127,59 @@ TEST_F(InputTest, UnknownKeysAndPathsAreRefusedWhenQueued) {
     EXPECT_THROW(input().QueueValue("<Gamepad>/flux", 1.0f), ArgumentOutOfRangeError);
     EXPECT_EQ(input().queuedEventCount(), 0u);
 }
+
+TEST_F(InputTest, ShiftCtrlAndAltArePressedWhileEitherSideIs) {
+    auto& asset = Load(AssetJson(Action("A", "Button"), Binding("A", "<Keyboard>/shift")));
+    Recorder rec;
+    rec.Listen(Only(asset));
+    asset.Enable();
+    const std::pair<const char*, bool> keys[] = {
+        {"rightShift", true}, {"leftShift", true}, {"rightShift", false}, {"leftShift", false}};
+    for (auto [key, down] : keys) {
+        input().QueueKey(key, down);
+        Step();
+    }
+    EXPECT_THAT(rec.Phases(), ElementsAre("started", "performed", "cancelled"));
+    input().QueueKey("rightAlt", true);
+    input().QueueKey("leftCtrl", true);
+    Step();
+    EXPECT_FLOAT_EQ(Of(input(), "<Keyboard>/alt"), 1);
+    EXPECT_FLOAT_EQ(Of(input(), "<Keyboard>/ctrl"), 1);
+    EXPECT_FLOAT_EQ(Of(input(), "<Keyboard>/shift"), 0);
+    EXPECT_THROW(input().QueueKey("shift", true), ArgumentOutOfRangeError); // not a key
+    input().QueueKey("1", true); // a key by the name files give it
+    Step();
+    EXPECT_FLOAT_EQ(Of(input(), "<Keyboard>/digit1"), 1);
+}
+
+TEST_F(InputTest, AShortTouchThatStaysPutIsATapForOneUpdate) {
+    auto& asset =
+        Load(AssetJson(Action("A", "Button"), Binding("A", "<Touchscreen>/primaryTouch/tap")));
+    Recorder rec;
+    rec.Listen(Only(asset));
+    asset.Enable();
+    struct Touch {
+        const char* name;
+        Vec2 end;
+        int heldFrames;
+        bool tap;
+    };
+    const Touch touches[] = {{"quick and still", {102, 203}, 3, true},
+                             {"held", {100, 200}, 20, false},
+                             {"dragged", {130, 200}, 3, false}};
+    for (const Touch& t : touches) {
+        rec.Clear();
+        input().QueueTouch(0, TouchPhase::Began, {100, 200});
+        Step(t.heldFrames);
+        input().QueueTouch(0, TouchPhase::Ended, t.end);
+        Step();
+        EXPECT_FLOAT_EQ(Of(input(), "<Touchscreen>/touch0/tap"), t.tap ? 1 : 0) << t.name;
+        EXPECT_FLOAT_EQ(Of(input(), "<Touchscreen>/primaryTouch/tap"), t.tap ? 1 : 0) << t.name;
+        Step();
+        EXPECT_FLOAT_EQ(Of(input(), "<Touchscreen>/primaryTouch/tap"), 0) << t.name;
+        if (t.tap)
+            EXPECT_THAT(rec.Phases(), ElementsAre("started", "performed", "cancelled")) << t.name;
+        else
+            EXPECT_THAT(rec.calls, testing::IsEmpty()) << t.name;
+    }
+}

@@ -20,17 +20,19 @@ inline std::string AssetJson(const std::string& actions, const std::string& bind
 }
 
 inline std::string Action(const std::string& name, const std::string& type,
-                          const std::string& processors = "") {
+                          const std::string& processors = "",
+                          const std::string& interactions = "") {
     return R"({ "name": ")" + name + R"(", "type": ")" + type + R"(", "id": "id-)" + name +
            R"(", "expectedControlType": "", "processors": ")" + processors +
-           R"(", "interactions": "" })";
+           R"(", "interactions": ")" + interactions + R"(" })";
 }
 
 inline std::string Binding(const std::string& action, const std::string& path,
                            const std::string& name = "", bool composite = false, bool part = false,
-                           const std::string& processors = "") {
+                           const std::string& processors = "",
+                           const std::string& interactions = "") {
     return R"({ "name": ")" + name + R"(", "id": "", "path": ")" + path +
-           R"(", "interactions": "", "processors": ")" + processors +
+           R"(", "interactions": ")" + interactions + R"(", "processors": ")" + processors +
            R"(", "groups": "", "action": ")" + action + R"(", "isComposite": )" +
            (composite ? "true" : "false") + R"(, "isPartOfComposite": )" +
            (part ? "true" : "false") + " }";
@@ -40,6 +42,7 @@ struct Call {
     std::string phase;
     engine::Vec4 value;
     std::string control;
+    double time = 0;
 };
 
 // Records every callback of the actions it listens to, as "started" / "performed" /
@@ -62,7 +65,7 @@ public:
 
 private:
     void Note(const char* phase, const engine::CallbackContext& c) {
-        calls.push_back({phase, c.value().data, c.control() ? c.control()->path() : ""});
+        calls.push_back({phase, c.value().data, c.control() ? c.control()->path() : "", c.time()});
     }
 };
 

@@ -29,7 +29,7 @@ TEST(NameAndParameters, MalformedTextIsRefused) {
     EXPECT_THROW(ParseNameAndParameters("a,b"), std::invalid_argument);
 }
 
-TEST(InputProcessors, SimpleProcessorsChangeTheValue) {
+TEST(InputProcessors, ChangeTheValueAsTheirNameAndParametersSay) {
     struct Case {
         const char* processors;
         InputValueType type;
@@ -50,9 +50,35 @@ TEST(InputProcessors, SimpleProcessorsChangeTheValue) {
          {1, 1, -2, 0}},
         // In order: scale, then invert.
         {"scale(factor=2),invert", InputValueType::Float, {1, 0, 0, 0}, {-2, 0, 0, 0}},
+        {"invertVector3", InputValueType::Vector3, {1, -2, 3, 0}, {-1, 2, -3, 0}},
+        {"scale", InputValueType::Float, {0.5f, 0, 0, 0}, {0.5f, 0, 0, 0}},
+        {"clamp(min=-0.5,max=0.5)", InputValueType::Float, {-0.9f, 0, 0, 0}, {-0.5f, 0, 0, 0}},
+        {"normalizeVector3", InputValueType::Vector3, {0, 3, 4, 0}, {0, 0.6f, 0.8f, 0}},
+        // normalize: [min, max] onto [0, 1], or onto [-1, 1] when zero lies above min.
+        {"normalize(min=10,max=20)", InputValueType::Float, {15, 0, 0, 0}, {0.5f, 0, 0, 0}},
+        {"normalize(min=-1,max=3,zero=1)", InputValueType::Float, {3, 0, 0, 0}, {1, 0, 0, 0}},
+        {"normalize(min=-1,max=3,zero=1)", InputValueType::Float, {1, 0, 0, 0}, {0, 0, 0, 0}},
+        {"normalize(min=-1,max=3,zero=1)", InputValueType::Float, {-1, 0, 0, 0}, {-1, 0, 0, 0}},
+        {"normalize(min=2,max=2)", InputValueType::Float, {2, 0, 0, 0}, {0, 0, 0, 0}},
+        // stickDeadzone(min=0.125, max=0.925): the length, with the direction kept.
+        {"stickDeadzone", InputValueType::Vector2, {0.1f, 0, 0, 0}, {0, 0, 0, 0}},
+        {"stickDeadzone", InputValueType::Vector2, {0, -0.525f, 0, 0}, {0, -0.5f, 0, 0}},
+        {"stickDeadzone", InputValueType::Vector2, {0.6f, 0.8f, 0, 0}, {0.6f, 0.8f, 0, 0}},
+        {"stickDeadzone", InputValueType::Vector2, {0.3f, 0.4f, 0, 0}, {0.28125f, 0.375f, 0, 0}},
+        {"stickDeadzone(min=0.2,max=0.6)",
+         InputValueType::Vector2,
+         {0, 0.4f, 0, 0},
+         {0, 0.5f, 0, 0}},
+        {"stickDeadzone(min=0.2,max=0.6)", InputValueType::Vector2, {0, 0.19f, 0, 0}, {0, 0, 0, 0}},
+        // axisDeadzone: the same on an axis, its sign kept.
+        {"axisDeadzone", InputValueType::Float, {0.1f, 0, 0, 0}, {0, 0, 0, 0}},
+        {"axisDeadzone", InputValueType::Float, {-0.525f, 0, 0, 0}, {-0.5f, 0, 0, 0}},
+        {"axisDeadzone", InputValueType::Float, {0.99f, 0, 0, 0}, {1, 0, 0, 0}},
+        {"AxisDeadzone(min=0.5,max=1)", InputValueType::Float, {-0.75f, 0, 0, 0}, {-0.5f, 0, 0, 0}},
         // A processor for another value type, or one kept only as data, leaves the value alone.
         {"invert", InputValueType::Vector2, {1, 2, 0, 0}, {1, 2, 0, 0}},
-        {"stickDeadzone(min=0.2)", InputValueType::Vector2, {0.1f, 0, 0, 0}, {0.1f, 0, 0, 0}},
+        {"stickDeadzone", InputValueType::Float, {0.1f, 0, 0, 0}, {0.1f, 0, 0, 0}},
+        {"compensateRotation", InputValueType::Vector2, {0.1f, 0, 0, 0}, {0.1f, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         Vec4 v = InputProcessors::Apply(ParseNameAndParametersList(c.processors), c.in, c.type);
