@@ -20,7 +20,7 @@ HG_COMPONENT(My::Gameplay::Waves::EnemyWaveCondition_Timer) {
 
 namespace My::Gameplay::Waves {
 
-void EnemyWaveCondition_Timer::OnStartWave() {
+void EnemyWaveCondition_Timer::OnStart() {
     OnConditionComplete.Add<&EnemyWaveCondition_Timer::Win>(this);
     StartRoutine(Spawn());
 }

@@ -28,7 +28,7 @@ public:
     float deleayBetweenSpawns = 5.0f;
     engine::Ref<EnemySpawnPointSource> spawnPointSource;
 
-    void OnStartWave() override;
+    void OnStart() override;
     void OnEnd() override;
     void Win() override;
 

@@ -11,7 +11,7 @@ HG_COMPONENT(My::Core::Pooling::SpawnEnemiesOnAwake) {
 
 namespace My::Core::Pooling {
 
-void SpawnEnemiesOnAwake::OnStart() {
+void SpawnEnemiesOnAwake::OnBeforeFirstFrame() {
     enemyPooling_SO->Spawn(kQuantity, &entity());
 }
 

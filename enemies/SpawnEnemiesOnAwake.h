@@ -20,7 +20,7 @@ public:
     engine::Ref<Scriptables::Pooling::EnemyPooling_SO> enemyPooling_SO;
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
     void OnDisable() override;
 };
 

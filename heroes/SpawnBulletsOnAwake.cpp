@@ -11,7 +11,7 @@ HG_COMPONENT(My::Core::Pooling::SpawnBulletsOnAwake) {
 
 namespace My::Core::Pooling {
 
-void SpawnBulletsOnAwake::OnStart() {
+void SpawnBulletsOnAwake::OnBeforeFirstFrame() {
     bulletPooling_SO->Spawn(quantity, &entity());
 }
 

@@ -15,7 +15,7 @@ public:
     int32_t quantity = 30;
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
     void OnDisable() override;
 };
 

@@ -48,7 +48,7 @@ public:
 protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
-    virtual void OnStart() {}
+    virtual void OnBeforeFirstFrame() {}
     virtual void OnUpdate() { skip_ |= kSkipUpdate; }
     virtual void OnFixedUpdate() { skip_ |= kSkipFixed; }
     virtual void OnEndOfFrame() { skip_ |= kSkipEndOfFrame; }

@@ -149,7 +149,7 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
-        Guarded([c] { c->OnStart(); });
+        Guarded([c] { c->OnBeforeFirstFrame(); });
     }
     pendingStarts_.clear();
 }

@@ -103,7 +103,7 @@ protected:
     void Start(IEnemyWave& wave) {
         Manager().currentEnemyWaves = &wave;
         start = Now();
-        wave.OnStartWave();
+        wave.OnStart();
     }
     // Steps `seconds`, noting when the field grew, as times since `start`.
     void Watch(double seconds) {
