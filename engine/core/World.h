@@ -155,6 +155,8 @@ private:
     void SetComponentEnabled(Component& c, bool value);
     void QueueStart(Component& c);
     void RunStarts();
+    // Ends a live component's steps: OnDisable, counted in its disableCount().
+    void Disable(Component& c);
     void FlushDestroyed();
     void UnloadActiveScene();
     std::vector<Ref<Entity>>& AcquireScratch();
