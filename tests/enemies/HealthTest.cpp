@@ -138,7 +138,15 @@ TEST_F(HealthTest, ARestartDuringTheDeathSequenceCancelsIt) {
     Run(2.0);
     EXPECT_EQ(announced, 0);
     EXPECT_EQ(Grunts().idleCount(), idle + 1) << "queued once";
-    EXPECT_FALSE(Body(e).activeSelf()) << "the effect is not undone";
+
+    // Handed out again, it has its body back and no death effect.
+    for (size_t i = 0; i < idle; ++i)
+        Grunts().PutOff(Vec3(0), engine::IdentityQuat());
+    Enemy& again = Get<EnemySpawnPoint>("Spawn A").SpawnEnemy(Grunts());
+    ASSERT_EQ(&again, &e);
+    EXPECT_TRUE(Body(e).activeSelf());
+    EXPECT_FALSE(Poof(e).activeSelf());
+    EXPECT_TRUE(again.health->isAlive());
 }
 
 // ---- the gate -----------------------------------------------------------------------------------
