@@ -181,6 +181,27 @@ TEST_F(HealthTest, GateFallsAtZeroOpensTheSecondChanceAndIsRestored) {
     EXPECT_EQ(gate.health(), -20.0f);
 }
 
+TEST_F(HealthTest, AGateWithoutALevelFrontStillOpensTheSecondChance) {
+    SpawnArena();
+    Gate().levelManager.Reset();
+    int fakeLooses = 0;
+    UI::LosingWindow::OnFakeLoose.Add([&] { ++fakeLooses; });
+    Gate().TakeDamage(150);
+    EXPECT_EQ(fakeLooses, 1);
+    EXPECT_TRUE(UI::LosingWindow::FakeLost);
+    EXPECT_EQ(Gate().health(), 100.0f);
+    auto& window = Get<UI::LosingWindow>("Losing Window");
+    EXPECT_TRUE(window.IsShown());
+
+    // Getting help plays on; giving up has no front to tell and fails on that missing reference.
+    window.OnGetHelp();
+    EXPECT_FALSE(UI::LosingWindow::FakeLost);
+    Gate().TakeDamage(150);
+    ASSERT_TRUE(UI::LosingWindow::FakeLost);
+    EXPECT_THROW(window.LooseForRealXD(), engine::NullReferenceError);
+    EXPECT_FALSE(UI::LosingWindow::FakeLost);
+}
+
 TEST_F(HealthTest, GatePartsShareTheMainGatesHealth) {
     SpawnArena(R"(, { "name": "Left Tower", "components": [
           { "type": "BoxCollider", "size": [1, 2, 1] },
