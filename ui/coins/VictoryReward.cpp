@@ -1,5 +1,6 @@
 #include "ui/coins/VictoryReward.h"
 
+#include "engine/prefs/Prefs.h"
 #include "flow/CostomLevelManager.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
@@ -67,6 +68,9 @@ void VictoryReward::FinalMultiplier(float multiplier) {
     awaiting_ = false;
     lastReward_ = Reward(baseReward_, multiplier);
     MoneyHandler::AddMoney(lastReward_);
+    // Stored and flushed now: the player may quit, or the game crash, long before continue.
+    MoneyHandler::SaveMoneyData();
+    engine::Prefs::Current().Save();
 }
 
 void VictoryReward::Continue() {
