@@ -16,7 +16,7 @@ void SpawnEnemiesOnAwake::OnBeforeFirstFrame() {
 }
 
 void SpawnEnemiesOnAwake::OnDisable() {
-    enemyPooling_SO->Clear();
+    enemyPooling_SO->Clear(entity());
 }
 
 } // namespace My::Core::Pooling

@@ -16,7 +16,7 @@ void SpawnBulletsOnAwake::OnBeforeFirstFrame() {
 }
 
 void SpawnBulletsOnAwake::OnDisable() {
-    bulletPooling_SO->Clear();
+    bulletPooling_SO->Clear(entity());
 }
 
 } // namespace My::Core::Pooling
