@@ -194,7 +194,8 @@ int RunDesktop(const Options& options) {
         return 2;
     }
     settings.offscreen = !options.screenshot.empty();
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info
+                                                 : engine::LogLevel::Warning);
     int code = 1;
     {
         DesktopSession session(options, settings);

@@ -89,7 +89,8 @@ int ReplayHeadless(const Options& options, std::FILE* out) {
 } // namespace
 
 int RunHeadless(const Options& options, std::FILE* out) {
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info
+                                                 : engine::LogLevel::Warning);
     if (!options.replay.empty()) return ReplayHeadless(options, out);
     std::unique_ptr<ScratchFolder> scratch;
     std::string data = options.dataDir;
