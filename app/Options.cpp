@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include "engine/sdk/AdConnectorSetting.h"
+#include "engine/sdk/AnalyticsKitSetting.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -85,6 +88,14 @@ std::string OneLine(const CLI::ParseError& e,
     return what;
 }
 
+// "none, demo": the ad connectors compiled in.
+std::string BuiltAdConnectorNames() {
+    std::string names;
+    for (engine::sdk::AdConnectorKind kind : engine::sdk::BuiltAdConnectors())
+        names += (names.empty() ? "" : ", ") + std::string(engine::sdk::AdConnectorKindName(kind));
+    return names;
+}
+
 void Refuse(const std::string& line) {
     std::fprintf(stderr, "herogate: %s\nrun with --help\n", line.c_str());
 }
@@ -112,7 +123,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     std::vector<std::pair<std::string, const char*>> flags;
     // The first value a rule refused, worded in full: CLI11 only says that a check failed.
     std::string refused;
-    auto valued = [&](const char* name, auto& field, const char* help,
+    auto valued = [&](const char* name, auto& field, const std::string& help,
                       const ValueRule& rule) -> CLI::Option* {
         flags.emplace_back(name, rule.allowed);
         auto* opt = cli.add_option(name, field, help);
@@ -129,6 +140,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
         return opt;
     };
 
+    cli.footer("Kits in this build: ad connectors " + BuiltAdConnectorNames() + "; analytics kit " +
+               std::string(engine::sdk::BuiltAnalyticsKit()) + ".");
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_flag("--autoplay", o.autoplay, "Let a bot play (with --headless)");
     cli.add_flag("--verbose", o.verbose,
@@ -139,9 +152,15 @@ int ParseOptions(int argc, char** argv, Options& o) {
     valued("--assets", o.assetsDir, "Folder of the game's assets", kExistingFolder);
     valued("--seconds", o.seconds, "Simulated seconds of a headless run", kPositiveSeconds);
     valued("--level", o.level, "Start at this level index", kLevelIndex);
-    static const ValueRule ads{"one of: none, demo",
-                               [](const std::string& t) { return t == "none" || t == "demo"; }};
-    valued("--ads", o.ads, "Advertisement connector (none, demo)", ads);
+    // Only the connectors this build has.
+    static const std::string adNames = BuiltAdConnectorNames();
+    static const std::string adsAllowed = "one of: " + adNames;
+    static const ValueRule ads{adsAllowed.c_str(), [](const std::string& t) {
+                                   auto kind = engine::sdk::ParseAdConnectorKind(t);
+                                   return kind && engine::sdk::IsBuilt(*kind) &&
+                                          t == engine::sdk::AdConnectorKindName(*kind);
+                               }};
+    valued("--ads", o.ads, "Advertisement connector (" + adNames + "; default " + o.ads + ")", ads);
     valued("--window", o.window, "Window size WxH", kWindowSize);
     cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window");
     valued("--screenshot", o.screenshot, "Render one frame to this PNG file and exit", kFile);

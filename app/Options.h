@@ -16,7 +16,8 @@ struct Options {
     std::string assetsDir; // empty = the built-in assets folder
     double seconds = 30;   // headless run length when not playing levels
     int level = -1;
-    std::string ads = "demo";
+    // The demo connector where the build has it.
+    std::string ads = HEROGATE_HAS_DEMO_ADS ? "demo" : "none";
     std::string window = "540x960";
     bool fullscreen = false;
     std::string screenshot;

@@ -72,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlag{"--headless --seed -1", {"--seed", "\"-1\"", "whole number"}},
         BadFlag{"--headless --seed", {"--seed", "needs a value", "whole number"}},
         BadFlag{"--headless --window 12x", {"--window", "\"12x\"", "540x960"}},
-        BadFlag{"--headless --ads sometimes", {"--ads", "\"sometimes\"", "none", "demo"}},
+        BadFlag{"--headless --ads sometimes", {"--ads", "\"sometimes\"", "one of: none"}},
+#if !HEROGATE_HAS_DEMO_ADS
+        // Only what the build has is offered.
+        BadFlag{"--headless --ads demo", {"--ads", "\"demo\"", "one of: none"}},
+#endif
         BadFlag{"--headless --assets /no/such/folder",
                 {"--assets", "/no/such/folder", "folder that exists"}},
         BadFlag{"--headless --bogus", {"unknown flag --bogus"}},
@@ -87,9 +91,26 @@ TEST(CommandLine, HelpExitsCleanly) {
     EXPECT_THAT(r.output, testing::HasSubstr("--verbose"));
 }
 
+// The CMake switches HEROGATE_ADS_DEMO and HEROGATE_ANALYTICS_FILE decide what is compiled in.
+TEST(CommandLine, HelpSaysWhichKitsThisBuildHas) {
+    Outcome r = Herogate("--help");
+    ASSERT_EQ(r.exitCode, 0);
+    const std::string ads =
+        HEROGATE_HAS_DEMO_ADS ? "ad connectors none, demo" : "ad connectors none;";
+    const std::string analytics =
+        HEROGATE_HAS_FILE_ANALYTICS ? "analytics kit file" : "analytics kit none";
+    EXPECT_THAT(r.output, testing::HasSubstr("Kits in this build: " + ads));
+    EXPECT_THAT(r.output, testing::HasSubstr(analytics));
+#if HEROGATE_HAS_DEMO_ADS
+    const std::string data = TempFolder("kits");
+    EXPECT_EQ(Herogate("--headless --seconds 1 --ads demo --data-dir " + data).exitCode, 0);
+    std::filesystem::remove_all(data);
+#endif
+}
+
 // The facades write their lines at info level: shown only when asked for.
 TEST(CommandLine, VerboseShowsTheServicesLines) {
-    const std::string run = "--headless --autoplay --levels 2 --seed 3 --ads demo";
+    const std::string run = "--headless --autoplay --levels 2 --seed 3";
     Outcome quiet = Herogate(run);
     Outcome verbose = Herogate(run + " --verbose");
     ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
