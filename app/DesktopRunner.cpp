@@ -39,6 +39,17 @@ constexpr float kScreenshotStep = 1.0f / 60.0f;
 // Real time handed to one frame at most (after a stall or a breakpoint).
 constexpr double kLongestFrame = 0.25;
 
+// The demo connector when this build has it and the run uses it: its card is drawn over the game
+// and takes the mouse while it shows.
+engine::sdk::DemoAdConnector* DemoAds(engine::World& world) {
+#if HEROGATE_HAS_DEMO_ADS
+    return dynamic_cast<engine::sdk::DemoAdConnector*>(&engine::sdk::SdkBackends::Of(world).ads());
+#else
+    (void)world;
+    return nullptr;
+#endif
+}
+
 int TakeScreenshot(const Options& options, DesktopSession& session) {
     engine::World& world = session.world();
     auto& renderer = session.renderer();
@@ -145,9 +156,7 @@ int PlayInWindow(DesktopSession& session) {
         // While minimised, sleep in the event queue instead of running frames.
         bool got = life.paused() ? SDL_WaitEventTimeout(&e, 200) == 1 : SDL_PollEvent(&e) == 1;
         bool cardUp = false;
-        if (auto* demo = dynamic_cast<engine::sdk::DemoAdConnector*>(
-                &engine::sdk::SdkBackends::Of(world).ads()))
-            cardUp = demo->card().showing;
+        if (auto* demo = DemoAds(world)) cardUp = demo->card().showing;
         while (got) {
             if (!life.Handle(e)) {
                 bool panelTook = false;
@@ -184,9 +193,9 @@ int PlayInWindow(DesktopSession& session) {
             const FrameRateFigures& f = counter.figures();
             model.figures = {f.fps, f.frameMs, f.updateMs, f.physicsMs, f.navigationMs, f.renderMs};
             engine::desktop::DevPanelView::Draw(model);
-            if (auto* demo = dynamic_cast<engine::sdk::DemoAdConnector*>(
-                    &engine::sdk::SdkBackends::Of(world).ads()))
-                engine::desktop::AdCardView::Draw(*demo);
+#if HEROGATE_HAS_DEMO_ADS
+            if (auto* demo = DemoAds(world)) engine::desktop::AdCardView::Draw(*demo);
+#endif
         }
         if (model.freeCamera != flyer.active() && !flyer.SetActive(model.freeCamera))
             model.freeCamera = false;
@@ -233,7 +242,8 @@ int RunDesktop(const Options& options) {
                      options.safeArea.c_str());
         return 2;
     }
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info
+                                                 : engine::LogLevel::Warning);
     int code = 1;
     {
         DesktopSession session(options, settings);

@@ -20,7 +20,6 @@
 
 #include <SDL.h>
 
-#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -49,22 +48,6 @@ engine::desktop::MarkerSource EnemyMarkers(engine::World& world) {
 }
 
 } // namespace
-
-bool ParseWindowSize(const std::string& text, int& width, int& height) {
-    auto x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
-    int w = 0, h = 0;
-    const char* begin = text.data();
-    auto a = std::from_chars(begin, begin + x, w);
-    auto b = std::from_chars(begin + x + 1, begin + text.size(), h);
-    if (a.ec != std::errc() || a.ptr != begin + x || b.ec != std::errc() ||
-        b.ptr != begin + text.size())
-        return false;
-    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
-    width = w;
-    height = h;
-    return true;
-}
 
 DesktopSession::DesktopSession(const Options& options, const SessionSettings& settings) {
     failed_ = !Start(options, settings);

@@ -19,9 +19,6 @@ struct SessionSettings {
     bool offscreen = false; // a hidden window, for a screenshot
 };
 
-// "540x960" → 540, 960. False for anything else (or sizes outside 64..16384).
-bool ParseWindowSize(const std::string& text, int& width, int& height);
-
 class DesktopSession {
 public:
     // Prints what went wrong and sets failed() when the window, the assets or the boot scene

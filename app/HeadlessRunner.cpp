@@ -75,6 +75,14 @@ int ReplayHeadless(const Options& options, std::FILE* out) {
         std::fprintf(stderr, "herogate: cannot replay %s\n", e.what());
         return 2;
     }
+    if (auto kind = engine::sdk::ParseAdConnectorKind(replay.ads);
+        kind && !engine::sdk::IsBuilt(*kind)) {
+        std::fprintf(stderr,
+                     "herogate: cannot replay %s: it was recorded with the %s ad connector, "
+                     "which this build leaves out\n",
+                     options.replay.c_str(), replay.ads.c_str());
+        return 2;
+    }
     engine::World world(engine::WorldOptions{replay.seed});
     PrepareReplayWorld(world, replay);
     if (!LoadGame(world, AssetsFolder(options.assetsDir)) || !LoadBootScene(world)) return 1;
@@ -89,7 +97,8 @@ int ReplayHeadless(const Options& options, std::FILE* out) {
 } // namespace
 
 int RunHeadless(const Options& options, std::FILE* out) {
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info
+                                                 : engine::LogLevel::Warning);
     if (!options.replay.empty()) return ReplayHeadless(options, out);
     std::unique_ptr<ScratchFolder> scratch;
     std::string data = options.dataDir;

@@ -9,13 +9,15 @@ namespace app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool verbose = false; // info lines on the console too
     int levels = 3;
     uint64_t seed = 1;
     std::string dataDir;   // prefs and analytics; empty = the user's data folder
     std::string assetsDir; // empty = the built-in assets folder
     double seconds = 30;   // headless run length when not playing levels
     int level = -1;
-    std::string ads = "demo";
+    // The demo connector where the build has it.
+    std::string ads = HEROGATE_HAS_DEMO_ADS ? "demo" : "none";
     std::string window = "540x960";
     bool fullscreen = false;
     std::string screenshot;
@@ -29,7 +31,11 @@ struct Options {
     std::string validateDir; // the folder --validate-assets checks; empty = the shipped one
 };
 
-// Parses argv. Returns -1 to go on, or the exit code (0 after --help, 2 on a bad flag).
+// Parses argv. Returns -1 to go on, or the exit code: 0 after --help, 2 on a bad flag, after
+// one line on stderr naming the flag, the value and what it takes, then "run with --help".
 int ParseOptions(int argc, char** argv, Options& out);
+
+// "540x960" → 540, 960. False for anything else (or sizes outside 64..16384).
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 } // namespace app

@@ -21,6 +21,13 @@ void ActiveEnemiesContainer_SO::Remove(Enemy& enemy) {
     if (it != activeEnemies.end()) activeEnemies.erase(it);
 }
 
+void ActiveEnemiesContainer_SO::RemoveUnder(const engine::Entity& holder) {
+    std::erase_if(activeEnemies, [&holder](const engine::Ref<Enemy>& ref) {
+        const Enemy* e = ref.Get();
+        return !e || e->entity().IsChildOf(holder);
+    });
+}
+
 Characters::Enemy::Enemy* ActiveEnemiesContainer_SO::FindClosest(const engine::Vec3& pos,
                                                                  float minDistance) const {
     if (!(minDistance > 0)) return nullptr;

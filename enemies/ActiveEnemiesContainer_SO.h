@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace engine {
+class Entity;
 class Transform;
-}
+} // namespace engine
 
 namespace My::Characters::Enemy {
 class Enemy;
@@ -34,6 +35,8 @@ public:
     // The first occurrence; the others keep their order.
     void Remove(Enemy& enemy);
     void Clear() { activeEnemies.clear(); }
+    // Drops the enemies that live under `holder` (and any already gone), keeping the order.
+    void RemoveUnder(const engine::Entity& holder);
     int Length() const { return static_cast<int>(activeEnemies.size()); }
     // The living enemy nearest to `pos` closer than `minDistance` (an exclusive radius); the
     // earlier in the list wins a tie. Null when there is none.

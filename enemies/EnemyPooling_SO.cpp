@@ -90,4 +90,9 @@ void EnemyPooling_SO::Clear() {
     activeEnemiesContainer->Clear();
 }
 
+void EnemyPooling_SO::Clear(const engine::Entity& filler) {
+    enemies.RemoveIf([&filler](const Enemy* e) { return !e || e->entity().IsChildOf(filler); });
+    activeEnemiesContainer->RemoveUnder(filler);
+}
+
 } // namespace My::Scriptables::Pooling

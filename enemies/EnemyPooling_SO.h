@@ -43,6 +43,9 @@ public:
     // Takes back every enemy of this pool that is on the field.
     void PutInAll();
     void Clear();
+    // What a spawner empties when it goes: only the enemies it holds, idle or on the field.
+    // Another level's spawner may have filled the pool in the same frame; those stay.
+    void Clear(const engine::Entity& filler);
 
     size_t idleCount() const { return enemies.size(); }
     const Enemy* idleAt(size_t i) const { return enemies[i].Get(); }

@@ -42,7 +42,7 @@ void EnemyWaveCondition_Quantity_Random::OnDestroy() {
     enemyWaves.Reset();
 }
 
-void EnemyWaveCondition_Quantity_Random::OnStartWave() {
+void EnemyWaveCondition_Quantity_Random::OnStart() {
     OnConditionComplete.Add<&EnemyWaveCondition_Quantity_Random::Win>(this);
     SimpleEnemyHealth::OnDie.Add<&EnemyWaveCondition_Quantity_Random::CheckForWin>(this);
     StartRoutine(Spawn());

@@ -36,7 +36,7 @@ public:
     std::vector<Settings> settings;
     engine::Ref<Scriptables::Event::AnEnemyDieEvent> enemyDieEvent;
 
-    void OnStartWave() override;
+    void OnStart() override;
     void OnEnd() override;
     void Win() override;
     // Only stops counting deaths.

@@ -21,7 +21,7 @@ HG_COMPONENT(My::Gameplay::Waves::EnemyWaveCondition_Quantity_Sequantial) {
 
 namespace My::Gameplay::Waves {
 
-void EnemyWaveCondition_Quantity_Sequantial::OnStartWave() {
+void EnemyWaveCondition_Quantity_Sequantial::OnStart() {
     if (!enemyWaves) enemyWaves = entity().GetComponentInParent<EnemyWavesManager>();
     OnConditionComplete.Add<&EnemyWaveCondition_Quantity_Sequantial::Win>(this);
     StartRoutine(Spawn());

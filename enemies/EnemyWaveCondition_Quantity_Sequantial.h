@@ -27,7 +27,7 @@ public:
     float deleayBetweenSpawns = 5.0f;
     std::vector<Settings> settings;
 
-    void OnStartWave() override;
+    void OnStart() override;
     void OnEnd() override;
     void Win() override;
 

@@ -20,7 +20,7 @@ HG_COMPONENT(My::Gameplay::Waves::EnemyWaveCondition_Timer) {
 
 namespace My::Gameplay::Waves {
 
-void EnemyWaveCondition_Timer::OnStartWave() {
+void EnemyWaveCondition_Timer::OnStart() {
     OnConditionComplete.Add<&EnemyWaveCondition_Timer::Win>(this);
     StartRoutine(Spawn());
 }
@@ -39,6 +39,9 @@ engine::Routine EnemyWaveCondition_Timer::Spawn() {
 engine::Routine EnemyWaveCondition_Timer::CountDown() {
     while (true) {
         co_await engine::WaitForSecondsRealtime(kTickSeconds);
+        // The clock stands still with the field: the wave cannot end while the second chance
+        // waits for the player.
+        if (::UI::LosingWindow::FakeLost) continue;
         durationInSeconds -= 1.0f;
         timeProgression->UpdateWholeValue(durationInSeconds);
         if (durationInSeconds < 1.0f) OnConditionComplete.Invoke();

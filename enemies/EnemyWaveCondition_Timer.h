@@ -1,6 +1,6 @@
 // A wave that lasts `durationInSeconds`: it shows the time bar, counts it down once a second and
-// meanwhile spawns one enemy at its spawn-point group every `deleayBetweenSpawns` seconds
-// (skipping ticks while the second chance is open). Complete when less than a second is left.
+// meanwhile spawns one enemy at its spawn-point group every `deleayBetweenSpawns` seconds. While
+// the second chance is open both skip their ticks. Complete when less than a second is left.
 #pragma once
 
 #include "enemies/IEnemyWave.h"
@@ -28,7 +28,7 @@ public:
     float deleayBetweenSpawns = 5.0f;
     engine::Ref<EnemySpawnPointSource> spawnPointSource;
 
-    void OnStartWave() override;
+    void OnStart() override;
     void OnEnd() override;
     void Win() override;
 

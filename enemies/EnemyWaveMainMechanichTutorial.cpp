@@ -32,7 +32,7 @@ void EnemyWaveMainMechanichTutorial::SetHasShown(bool value) {
     engine::Prefs::Current().SetString(TUTORIAL, TUTORIAL);
 }
 
-void EnemyWaveMainMechanichTutorial::OnStartWave() {
+void EnemyWaveMainMechanichTutorial::OnStart() {
     OnConditionComplete.Add<static_cast<void (Self::*)()>(&Self::Win)>(this);
     tutorial = MainMechanichsTutorial->GetComponent<Tutorial::ITutorial>();
     if (Tutorial::ITutorial* t = tutorial.Get(); t && !HasShown()) {

@@ -40,7 +40,7 @@ public:
     // Any value marks the tutorial as seen; the flag cannot be cleared through it.
     static void SetHasShown(bool value);
 
-    void OnStartWave() override;
+    void OnStart() override;
     void OnEnd() override;
     void Win() override;
     void Win(Characters::Enemy::Enemy& enemy);

@@ -24,7 +24,7 @@ namespace My::Gameplay::Waves {
 
 using My::UI::WaveUI;
 
-void EnemyWavesManager::OnStart() {
+void EnemyWavesManager::OnBeforeFirstFrame() {
     StartStep();
 }
 
@@ -72,7 +72,7 @@ void EnemyWavesManager::init() {
     currentEnemyWaves = first;
     WaveUI::instance->SetText("Get Ready!", kGetReadySeconds);
     StartRoutine(DoWithDelay(
-        *this, [first] { first->OnStartWave(); }, timeToInit));
+        *this, [first] { first->OnStart(); }, timeToInit));
 }
 
 int EnemyWavesManager::IndexOf(const IEnemyWave* wave) const {
@@ -86,7 +86,7 @@ void EnemyWavesManager::GoToNext() {
     if (IndexOf(&current) + 1 < GetNumberOfWaves()) {
         current.OnEnd();
         currentEnemyWaves = enemyWaves[IndexOf(&current) + 1];
-        currentEnemyWaves->OnStartWave();
+        currentEnemyWaves->OnStart();
         return;
     }
     costomLevelManager->Win();
@@ -98,7 +98,7 @@ void EnemyWavesManager::GoToNext(IEnemyWave& enemyWave) {
     if (next >= enemyWaves.size())
         throw engine::IndexOutOfRangeError(enemyWave.entityName() + " is the last wave of " +
                                            entityName());
-    enemyWaves[next]->OnStartWave();
+    enemyWaves[next]->OnStart();
 }
 
 bool EnemyWavesManager::IsLast(const IEnemyWave& enemyWave) const {

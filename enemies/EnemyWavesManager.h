@@ -51,7 +51,7 @@ public:
     void Dispose() {}
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -96,7 +96,7 @@ void GateHealth::TakeDamage(float damage) {
     if (engine::Slider* s = gate->slider.Get()) s->SetValue(s->value() - damage);
     if (gate->health_ <= 0) {
         gate->isAlive_ = false;
-        losingWindow->Loose(*gate->levelManager);
+        losingWindow->Loose(gate->levelManager);
     } else {
         gate->isAlive_ = true;
     }

@@ -1,6 +1,6 @@
 // A wave of a level: it decides what it spawns and when it is complete, then raises its own
 // OnConditionComplete, to which every kind subscribes its Win. The wave manager starts it
-// (OnStartWave) and ends it (OnEnd).
+// (OnStart) and ends it (OnEnd).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,8 +21,8 @@ public:
     engine::Event<> OnConditionComplete;
     engine::Event<> OnEnemyDie;
 
-    // Begins the wave. (Named apart from the engine's before-first-frame step.)
-    virtual void OnStartWave() = 0;
+    // Begins the wave.
+    virtual void OnStart() = 0;
     virtual void OnEnd() = 0;
     virtual void Win() = 0;
     // Drops every listener of both events and forgets the manager.

@@ -30,6 +30,20 @@ public:
     }
     // The i-th oldest item.
     const engine::Ref<T>& operator[](size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+    // Drops every item `drop` says so of (it gets the item, or null for one that is gone),
+    // keeping the others in order. In place: nothing is allocated.
+    template <class Pred>
+    void RemoveIf(Pred drop) {
+        size_t kept = 0;
+        for (size_t i = 0; i < count_; ++i) {
+            engine::Ref<T>& item = ring_[(head_ + i) % ring_.size()];
+            if (drop(item.Get())) continue;
+            ring_[(head_ + kept++) % ring_.size()] = item;
+        }
+        for (size_t i = kept; i < count_; ++i)
+            ring_[(head_ + i) % ring_.size()].Reset();
+        count_ = kept;
+    }
     void Clear() {
         for (auto& r : ring_)
             r.Reset();

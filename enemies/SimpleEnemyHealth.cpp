@@ -37,6 +37,10 @@ void SimpleEnemyHealth::OnCreate() {
 
 void SimpleEnemyHealth::OnEnable() {
     Clear();
+    // Taken back by a restart during its death, the enemy kept the death effect on: handed out
+    // again, it must not walk and shoot without a body.
+    if (const engine::Entity* body = dieEffects.mesh.Get(); body && !body->activeSelf())
+        dieEffects.UnDoEffect();
 }
 
 void SimpleEnemyHealth::Clear() {

@@ -1,6 +1,7 @@
 // An enemy's health. Below 1 the enemy dies: it stops, its body gives way to the death effect,
 // the death is announced at once on OnDie (the waves count it), and two seconds later the body
-// is back and the die channel hands the enemy to its pool. Enabling refills it.
+// is back and the die channel hands the enemy to its pool. Enabling refills it and gives the body
+// back if a restart cut the death short.
 #pragma once
 
 #include "enemies/AnEnemyDieEvent.h"

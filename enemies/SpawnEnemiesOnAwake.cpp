@@ -11,12 +11,12 @@ HG_COMPONENT(My::Core::Pooling::SpawnEnemiesOnAwake) {
 
 namespace My::Core::Pooling {
 
-void SpawnEnemiesOnAwake::OnStart() {
+void SpawnEnemiesOnAwake::OnBeforeFirstFrame() {
     enemyPooling_SO->Spawn(kQuantity, &entity());
 }
 
 void SpawnEnemiesOnAwake::OnDisable() {
-    enemyPooling_SO->Clear();
+    enemyPooling_SO->Clear(entity());
 }
 
 } // namespace My::Core::Pooling

@@ -1,5 +1,5 @@
 // Fills an enemy pool when the level starts (30 of every template, under this entity) and
-// empties it when the level goes.
+// empties it of its own enemies when the level goes.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,7 +20,7 @@ public:
     engine::Ref<Scriptables::Pooling::EnemyPooling_SO> enemyPooling_SO;
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
     void OnDisable() override;
 };
 

@@ -7,7 +7,7 @@ HG_COMPONENT(Level) {
     t.Method("Loose", &Level::Loose);
 }
 
-void Level::OnStart() {
+void Level::OnBeforeFirstFrame() {
     OnLevelLoaded.Invoke();
     levelProgress = LevelProgress(0, 0, 100);
 }

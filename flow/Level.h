@@ -20,5 +20,5 @@ public:
     void Loose() { OnLevelLosing.Invoke(); }
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
 };

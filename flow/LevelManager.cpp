@@ -22,7 +22,7 @@ HG_COMPONENT(LevelManager) {
 
 using Brackenfold::Scripts::MyAnalytics::MyAnalyticsManager;
 
-void LevelManager::OnStart() {
+void LevelManager::OnBeforeFirstFrame() {
     const int count = static_cast<int>(Levels().size());
     randomLevelNumber.Init(count);
     MyAnalyticsManager::SetUniqueLevelsCount(count);

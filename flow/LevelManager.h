@@ -40,7 +40,7 @@ public:
     int currentLevelNumber() const { return currentLevelNumber_; }
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
 
 private:
     void Load(const engine::TemplateRef& level);

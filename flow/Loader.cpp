@@ -5,6 +5,6 @@
 
 HG_COMPONENT(Loader) {}
 
-void Loader::OnStart() {
+void Loader::OnBeforeFirstFrame() {
     world().LoadScene(kGameSceneBuildIndex);
 }

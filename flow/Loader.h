@@ -8,5 +8,5 @@ public:
     static constexpr int kGameSceneBuildIndex = 1;
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
 };

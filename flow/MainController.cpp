@@ -36,7 +36,7 @@ void MainController::OnCreate() {
     world().targetFrameRate = kTargetFrameRate;
 }
 
-void MainController::OnStart() {
+void MainController::OnBeforeFirstFrame() {
     sceneUI->GameWindow().RestartButton().OnClick.AddListener<&MainController::RestartGame>(this);
     sceneUI->VictoryWindow().ContinueButton().OnClick.AddListener<&MainController::NextLevel>(this);
     sceneUI->LosingWindow().RestartButton().OnClick.AddListener<&MainController::RestartGame>(this);

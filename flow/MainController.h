@@ -25,7 +25,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
 
 private:
     void RestartGame();

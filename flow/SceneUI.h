@@ -25,7 +25,7 @@ public:
     void SetActiveAllWindow(bool value);
 
 protected:
-    void OnStart() override { HideAll(); }
+    void OnBeforeFirstFrame() override { HideAll(); }
 
 private:
     void HideAll();

@@ -8,8 +8,9 @@ void MissingCallback() {
 
 engine::Routine DoWithDelay(engine::Component& component, std::function<void()> method,
                             float time) {
-    (void)component;
+    const delayed_call_detail::StayedOn stayedOn(component);
     co_await engine::WaitForSecondsRealtime(time);
+    if (!stayedOn()) co_return;
     if (!method) delayed_call_detail::MissingCallback();
     method();
 }

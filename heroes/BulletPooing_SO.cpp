@@ -49,6 +49,11 @@ BulletBase& BulletPooing_SO::PutOff(const engine::Vec3& pos, const engine::Quat&
     return bullet;
 }
 
+void BulletPooing_SO::Clear(const engine::Entity& filler) {
+    bullets.RemoveIf(
+        [&filler](const BulletBase* b) { return !b || b->entity().IsChildOf(filler); });
+}
+
 void BulletPooing_SO::PutIn(BulletBase& setntbullet) {
     setntbullet.entity().SetActive(false);
     bullets.Push(&setntbullet);

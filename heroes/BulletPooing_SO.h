@@ -34,6 +34,9 @@ public:
     void PutIn(Gameplay::Gun::Bullet::BulletBase& setntbullet);
     // Forgets the queued bullets (they go with their level's entities).
     void Clear() { bullets.Clear(); }
+    // Forgets only the queued bullets under `filler`: what a spawner empties when it goes,
+    // leaving what another level's spawner made in the same frame.
+    void Clear(const engine::Entity& filler);
 
     size_t queued() const { return bullets.size(); }
     const engine::TemplateRef& template_() const { return bulletTemplate; }

@@ -11,12 +11,12 @@ HG_COMPONENT(My::Core::Pooling::SpawnBulletsOnAwake) {
 
 namespace My::Core::Pooling {
 
-void SpawnBulletsOnAwake::OnStart() {
+void SpawnBulletsOnAwake::OnBeforeFirstFrame() {
     bulletPooling_SO->Spawn(quantity, &entity());
 }
 
 void SpawnBulletsOnAwake::OnDisable() {
-    bulletPooling_SO->Clear();
+    bulletPooling_SO->Clear(entity());
 }
 
 } // namespace My::Core::Pooling

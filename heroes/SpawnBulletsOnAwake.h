@@ -1,5 +1,5 @@
-// Fills a bullet pool with bullets under its own entity before the first frame and empties the
-// pool's queue when it goes away (the bullets go with the level).
+// Fills a bullet pool with bullets under its own entity before the first frame and takes its
+// own bullets out of the pool's queue when it goes away (the bullets go with the level).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,7 +15,7 @@ public:
     int32_t quantity = 30;
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
     void OnDisable() override;
 };
 

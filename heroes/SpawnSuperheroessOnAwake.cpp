@@ -19,7 +19,7 @@ void SpawnSuperheroessOnAwake::OnCreate() {
 
 void SpawnSuperheroessOnAwake::OnDisable() {
     for (const auto& pool : superHero_List)
-        pool->Clear();
+        pool->Clear(entity());
     superHero_List.clear();
 }
 

@@ -1,5 +1,5 @@
-// Fills each listed hero pool with 30 heroes under its own entity when created, and empties the
-// pools' queues (and its own list) when it goes away.
+// Fills each listed hero pool with 30 heroes under its own entity when created, and takes its
+// own heroes out of the pools' queues (and empties its own list) when it goes away.
 #pragma once
 
 #include "engine/core/Component.h"

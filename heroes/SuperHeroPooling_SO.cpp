@@ -59,6 +59,11 @@ void SuperHeroPooling_SO::PutIn(SingleSuperhero& setntHero) {
     SetParent(setntHero);
 }
 
+void SuperHeroPooling_SO::Clear(const engine::Entity& filler) {
+    heroes.RemoveIf(
+        [&filler](const SingleSuperhero* h) { return !h || h->entity().IsChildOf(filler); });
+}
+
 void SuperHeroPooling_SO::SetParent(SingleSuperhero& setntHero) {
     setntHero.entity().SetParent(parent.Get());
 }

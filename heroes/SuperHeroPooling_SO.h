@@ -52,6 +52,9 @@ public:
     void PutIn(SingleSuperhero& setntHero);
     void SetParent(SingleSuperhero& setntHero);
     void Clear() { heroes.Clear(); }
+    // Forgets only the queued heroes under `filler`: what a spawner empties when it goes,
+    // leaving what another level's spawner made in the same frame.
+    void Clear(const engine::Entity& filler);
 
     int32_t ClaimedCount() const;
     void SetClaimedCount(int32_t value);

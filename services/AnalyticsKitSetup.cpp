@@ -7,7 +7,7 @@ namespace Brackenfold::Scripts::MyAnalytics {
 
 using engine::sdk::SdkBackends;
 
-void AnalyticsKitSetup::OnStart() {
+void AnalyticsKitSetup::OnBeforeFirstFrame() {
     SdkBackends& backends = SdkBackends::Of(world());
     if (backends.platform == engine::sdk::TargetPlatform::AppleMobile)
         backends.analytics().RequestTrackingAuthorization(

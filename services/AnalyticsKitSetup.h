@@ -14,7 +14,7 @@ public:
     void OnTrackingAuthorization(engine::sdk::TrackingAuthorization answer) override;
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
 };
 
 } // namespace Brackenfold::Scripts::MyAnalytics

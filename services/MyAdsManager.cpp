@@ -110,7 +110,7 @@ void MyAdsManager::OnCreate() {
     if (offered.bannerHide) BannerHideAction = std::move(offered.bannerHide);
 }
 
-void MyAdsManager::OnStart() {
+void MyAdsManager::OnBeforeFirstFrame() {
     RestartTimer(interstitialFirstTimer);
 }
 

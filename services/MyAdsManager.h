@@ -71,7 +71,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
 
 private:
     engine::Routine InterstitialTimer(float delay);

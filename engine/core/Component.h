@@ -35,6 +35,9 @@ public:
     bool isActiveAndEnabled() const { return live_; }
     bool created() const { return created_; }
     bool started() const { return started_; }
+    // How many times its OnDisable has run: a wait that sees it change knows the component was
+    // switched off meanwhile, even if it is back on.
+    uint32_t disableCount() const { return disables_; }
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -48,7 +51,7 @@ public:
 protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
-    virtual void OnStart() {}
+    virtual void OnBeforeFirstFrame() {}
     virtual void OnUpdate() { skip_ |= kSkipUpdate; }
     virtual void OnFixedUpdate() { skip_ |= kSkipFixed; }
     virtual void OnEndOfFrame() { skip_ |= kSkipEndOfFrame; }
@@ -74,6 +77,7 @@ private:
     uint64_t order_ = 0; // creation order
     int32_t listIndex_[3] = {-1, -1, -1};
     RoutineOwner routines_;
+    uint32_t disables_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -149,7 +149,7 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
-        Guarded([c] { c->OnStart(); });
+        Guarded([c] { c->OnBeforeFirstFrame(); });
     }
     pendingStarts_.clear();
 }
@@ -246,8 +246,7 @@ void World::DeactivateComponents(Entity& e) {
         Component* c = e.components_[i].get();
         if (c->destroyed_) continue;
         if (c->live_) {
-            c->live_ = false;
-            Guarded([c] { c->OnDisable(); });
+            Disable(*c);
         }
         c->StopAllRoutines();
     }
@@ -263,9 +262,14 @@ void World::SetComponentEnabled(Component& c, bool value) {
         Guarded([&] { c.OnEnable(); });
         QueueStart(c);
     } else if (!value && c.live_) {
-        c.live_ = false;
-        Guarded([&] { c.OnDisable(); });
+        Disable(c);
     }
+}
+
+void World::Disable(Component& c) {
+    c.live_ = false;
+    ++c.disables_;
+    Guarded([&] { c.OnDisable(); });
 }
 
 void World::Destroy(Entity& e) {
@@ -282,10 +286,7 @@ void World::Destroy(Component& c) {
 void World::DestroyImmediate(Component& c) {
     if (c.destroyed_) return;
     Ref<Component> self(&c);
-    if (c.live_) {
-        c.live_ = false;
-        Guarded([&] { c.OnDisable(); });
-    }
+    if (c.live_) Disable(c);
     if (!self || c.destroyed_) return;
     c.destroyed_ = true;
     if (c.created_) Guarded([&] { c.OnDestroy(); });
@@ -322,10 +323,7 @@ void World::DestroyImmediate(Entity& root) {
         if (!e) continue;
         for (size_t k = 0; k < e->components_.size(); ++k) {
             Component* c = e->components_[k].get();
-            if (c && c->live_) {
-                c->live_ = false;
-                Guarded([c] { c->OnDisable(); });
-            }
+            if (c && c->live_) Disable(*c);
             if (c) c->StopAllRoutines();
         }
         e->activeInHierarchy_ = false;

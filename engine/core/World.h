@@ -4,7 +4,7 @@
 //   1. input update (systems)
 //   2. as many fixed steps as the game time asks: OnFixedUpdate, routines waiting for the
 //      physics step, physics step and contacts (systems)
-//   3. pending OnStarts, then OnUpdate of every live component in creation order;
+//   3. pending OnBeforeFirstFrames, then OnUpdate of every live component in creation order;
 //      then systems' after-update (navigation agents move)
 //   4. routines whose waits have ended
 //   5. tweens (systems)
@@ -155,6 +155,8 @@ private:
     void SetComponentEnabled(Component& c, bool value);
     void QueueStart(Component& c);
     void RunStarts();
+    // Ends a live component's steps: OnDisable, counted in its disableCount().
+    void Disable(Component& c);
     void FlushDestroyed();
     void UnloadActiveScene();
     std::vector<Ref<Entity>>& AcquireScratch();

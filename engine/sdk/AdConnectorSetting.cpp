@@ -1,5 +1,6 @@
 #include "engine/sdk/AdConnectorSetting.h"
 
+#include "engine/core/Errors.h"
 #include "engine/sdk/NullAdConnector.h"
 
 #include <algorithm>
@@ -21,8 +22,32 @@ std::string_view AdConnectorKindName(AdConnectorKind kind) {
     return kind == AdConnectorKind::Demo ? "demo" : "none";
 }
 
+namespace {
+constexpr AdConnectorKind kBuilt[] = {
+    AdConnectorKind::None,
+#if HEROGATE_HAS_DEMO_ADS
+    AdConnectorKind::Demo,
+#endif
+};
+} // namespace
+
+std::span<const AdConnectorKind> BuiltAdConnectors() {
+    return kBuilt;
+}
+
+bool IsBuilt(AdConnectorKind kind) {
+    return std::find(std::begin(kBuilt), std::end(kBuilt), kind) != std::end(kBuilt);
+}
+
 std::unique_ptr<AdNetworkConnector> MakeAdConnector(AdConnectorKind kind, DemoAdSettings demo) {
+    if (!IsBuilt(kind))
+        throw InvalidOperationError("This build has no " + std::string(AdConnectorKindName(kind)) +
+                                    " ad connector (see the CMake switch HEROGATE_ADS_DEMO)");
+#if HEROGATE_HAS_DEMO_ADS
     if (kind == AdConnectorKind::Demo) return std::make_unique<DemoAdConnector>(demo);
+#else
+    (void)demo;
+#endif
     return std::make_unique<NullAdConnector>();
 }
 

@@ -1,7 +1,7 @@
 #include "engine/sdk/SdkBackends.h"
 
 #include "engine/core/Errors.h"
-#include "engine/sdk/FileAnalyticsKit.h"
+#include "engine/sdk/AnalyticsKitSetting.h"
 #include "engine/sdk/LogHaptics.h"
 #include "engine/sdk/RecordingAdConnector.h"
 #include "engine/sdk/RecordingAnalyticsKit.h"
@@ -21,7 +21,7 @@ SdkBackends::~SdkBackends() {
 SdkBackends& SdkBackends::InstallStandard(World& world, const StandardSdkOptions& options) {
     SdkBackends& b = Of(world);
     b.SetHaptics(std::make_unique<LogHaptics>());
-    b.SetAnalytics(std::make_unique<FileAnalyticsKit>(options.dataFolder));
+    b.SetAnalytics(MakeAnalyticsKit(options.dataFolder));
     b.SetAds(MakeAdConnector(options.ads, options.demo));
     return b;
 }

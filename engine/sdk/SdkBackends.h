@@ -30,7 +30,8 @@ public:
 
     static SdkBackends& Of(World& world) { return world.System<SdkBackends>(); }
     static SdkBackends& Current() { return Of(World::Current()); }
-    // Log haptics, the file analytics kit in the data folder and the chosen ad connector.
+    // Log haptics, the build's analytics kit (the file kit writes in the data folder) and the
+    // chosen ad connector.
     static SdkBackends& InstallStandard(World& world, const StandardSdkOptions& options);
 
     HapticsLibrary& haptics() const { return *haptics_; }

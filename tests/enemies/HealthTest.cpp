@@ -138,7 +138,15 @@ TEST_F(HealthTest, ARestartDuringTheDeathSequenceCancelsIt) {
     Run(2.0);
     EXPECT_EQ(announced, 0);
     EXPECT_EQ(Grunts().idleCount(), idle + 1) << "queued once";
-    EXPECT_FALSE(Body(e).activeSelf()) << "the effect is not undone";
+
+    // Handed out again, it has its body back and no death effect.
+    for (size_t i = 0; i < idle; ++i)
+        Grunts().PutOff(Vec3(0), engine::IdentityQuat());
+    Enemy& again = Get<EnemySpawnPoint>("Spawn A").SpawnEnemy(Grunts());
+    ASSERT_EQ(&again, &e);
+    EXPECT_TRUE(Body(e).activeSelf());
+    EXPECT_FALSE(Poof(e).activeSelf());
+    EXPECT_TRUE(again.health->isAlive());
 }
 
 // ---- the gate -----------------------------------------------------------------------------------
@@ -176,6 +184,27 @@ TEST_F(HealthTest, GateFallsAtZeroOpensTheSecondChanceAndIsRestored) {
     UI::LosingWindow::FakeLost = false;
     gate.TakeDamage(30);
     EXPECT_EQ(gate.health(), 70.0f);
+}
+
+TEST_F(HealthTest, AGateWithoutALevelFrontStillOpensTheSecondChance) {
+    SpawnArena();
+    Gate().levelManager.Reset();
+    int fakeLooses = 0;
+    UI::LosingWindow::OnFakeLoose.Add([&] { ++fakeLooses; });
+    Gate().TakeDamage(150);
+    EXPECT_EQ(fakeLooses, 1);
+    EXPECT_TRUE(UI::LosingWindow::FakeLost);
+    EXPECT_EQ(Gate().health(), 100.0f);
+    auto& window = Get<UI::LosingWindow>("Losing Window");
+    EXPECT_TRUE(window.IsShown());
+
+    // Getting help plays on; giving up has no front to tell and fails on that missing reference.
+    window.OnGetHelp();
+    EXPECT_FALSE(UI::LosingWindow::FakeLost);
+    Gate().TakeDamage(150);
+    ASSERT_TRUE(UI::LosingWindow::FakeLost);
+    EXPECT_THROW(window.LooseForRealXD(), engine::NullReferenceError);
+    EXPECT_FALSE(UI::LosingWindow::FakeLost);
 }
 
 TEST_F(HealthTest, GatePartsShareTheMainGatesHealth) {

@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "framework/GlobalEvent.h"
+#include "heroes/SpawnBulletsOnAwake.h"
 
 #include <gmock/gmock.h>
 
@@ -151,6 +152,37 @@ TEST_F(PoolTest, UnloadingTheLevelEmptiesThePool) {
     Step(1, kFrame);
     EXPECT_EQ(Grunts().idleCount(), 0u);
     EXPECT_EQ(Field().Length(), 0);
+}
+
+// A level change: the next level is made and the old one destroyed at the end of the same frame,
+// after the new level's spawners have filled the shared pools.
+TEST_F(PoolTest, ALevelReplacedInOneFrameLeavesThePoolsToTheNewLevel) {
+    SpawnArena();
+    Grunts().PutOff(Vec3(0), kIdentity);
+    engine::Ref<engine::Entity> first = arena;
+    engine::Ref<engine::Entity> next = headless.Spawn("Next Arena", ArenaJson());
+    world().Destroy(*first);
+    Step(1, kFrame);
+    ASSERT_FALSE(first);
+
+    engine::Entity& spawner = *next->FindChild("Spawner");
+    const auto bullets = static_cast<size_t>(
+        spawner.GetComponent<My::Core::Pooling::SpawnBulletsOnAwake>()->quantity);
+    ASSERT_EQ(Grunts().idleCount(), 30u) << "the new level's enemies stay queued";
+    for (size_t i = 0; i < Grunts().idleCount(); ++i) {
+        ASSERT_NE(Grunts().idleAt(i), nullptr) << i;
+        EXPECT_EQ(Grunts().idleAt(i)->entity().parent(), &spawner) << i;
+    }
+    EXPECT_EQ(Field().Length(), 0) << "the old level's enemy left the field with its level";
+    EXPECT_EQ(Bullets().queued(), bullets);
+
+    // Play draws on what the new level made; nothing is made during it.
+    for (int i = 0; i < 29; ++i)
+        EXPECT_EQ(Grunts().PutOff(Vec3(0), kIdentity).entity().parent(), &spawner) << i;
+    EXPECT_EQ(Grunts().idleCount(), 1u) << "no growth before the 30th hand-out";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Bullets().PutOff(Vec3(0), kIdentity).entity().IsChildOf(spawner)) << i;
+    EXPECT_EQ(Bullets().queued(), bullets - 3);
 }
 
 TEST_F(PoolTest, RecolouringHandOutIsNotImplementedAndLeavesTheEnemyUnlisted) {

@@ -103,7 +103,7 @@ protected:
     void Start(IEnemyWave& wave) {
         Manager().currentEnemyWaves = &wave;
         start = Now();
-        wave.OnStartWave();
+        wave.OnStart();
     }
     // Steps `seconds`, noting when the field grew, as times since `start`.
     void Watch(double seconds) {
@@ -291,16 +291,42 @@ TEST_F(WaveKindsTest, TimerWaveCountsDownItsBarAndSpawnsAtItsPace) {
     EXPECT_EQ(bar.value(), 5.0f);
     Watch(1.05);
     EXPECT_EQ(bar.value(), 4.0f);
-    UI::LosingWindow::FakeLost = true; // the spawn at 2 s is skipped
-    Watch(1.0);
+    UI::LosingWindow::FakeLost = true; // the spawn at 2 s and the counts at 2 and 3 s are skipped
+    Watch(2.0);
+    EXPECT_EQ(bar.value(), 4.0f);
     UI::LosingWindow::FakeLost = false;
-    Watch(3.0);
+    Watch(2.5);
     EXPECT_THAT(spawns, Near(std::vector<double>{4.125}));
-    EXPECT_THAT(Since(winTimes), Near(std::vector<double>{5.0 + kTick}));
+    EXPECT_EQ(bar.value(), 2.0f);
+    EXPECT_THAT(winTimes, testing::IsEmpty());
+    Watch(2.0);
+    EXPECT_THAT(spawns, Near(std::vector<double>{4.125, 6.125}));
+    EXPECT_THAT(Since(winTimes), Near(std::vector<double>{7.0 + kTick}));
     EXPECT_FALSE(Find("Time Holder").activeSelf()) << "the bar hides when it is won";
     EXPECT_EQ(bar.value(), 0.0f);
     Watch(3.0);
-    EXPECT_EQ(spawns.size(), 1u) << "its routines stop with the win";
+    EXPECT_EQ(spawns.size(), 2u) << "its routines stop with the win";
+}
+
+TEST_F(WaveKindsTest, TimerWaveCannotWinWhileTheSecondChanceWaits) {
+    SpawnLevel({R"({ "name": "Wave 1", "components": [ { "type": "EnemyWaveCondition_Timer",
+        "id": "w1", "enemyWaves": "#manager", "timeProgression": "@TimeProgression", "durationInSeconds": 3,
+        "deleayBetweenSpawns": 100, "spawnPointSource": "#source" } ] })"});
+    auto& bar = Get<engine::Slider>("Time Bar");
+    Start(Wave<EnemyWaveCondition_Timer>(1));
+    Step(1, kTick);
+    Watch(1.05);
+    ASSERT_EQ(bar.value(), 2.0f);
+    UI::LosingWindow::FakeLost = true;
+    Watch(10.0);
+    EXPECT_THAT(winTimes, testing::IsEmpty());
+    EXPECT_EQ(bar.value(), 2.0f) << "the clock stands still with the field";
+    UI::LosingWindow::FakeLost = false;
+    const double resumed = Now();
+    Watch(3.0);
+    ASSERT_EQ(winTimes.size(), 1u);
+    EXPECT_GT(winTimes[0] - resumed, 1.0) << "the two seconds left are played out";
+    EXPECT_LE(winTimes[0] - resumed, 2.0 + kTick);
 }
 
 // ---- tutorial

@@ -20,7 +20,7 @@ class RecordingWave : public My::Gameplay::Waves::IEnemyWave {
 public:
     static std::vector<std::string> journal;
 
-    void OnStartWave() override { journal.push_back(entityName() + " start"); }
+    void OnStart() override { journal.push_back(entityName() + " start"); }
     void OnEnd() override {
         journal.push_back(entityName() + " end");
         entity().SetActive(false);

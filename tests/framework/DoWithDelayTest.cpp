@@ -59,7 +59,7 @@ TEST_F(DoWithDelayTest, PassesItsParameters) {
     EXPECT_THAT(got, testing::ElementsAre("left+right", "7"));
 }
 
-// The component that runs the call is deactivated or destroyed during the wait.
+// The component that runs the call is switched off, deactivated or destroyed during the wait.
 struct Interruption {
     const char* name;
     void (*interrupt)(engine::World& world, Host& host);
@@ -69,7 +69,12 @@ class DoWithDelayInterrupted : public DoWithDelayTest,
                                public testing::WithParamInterface<Interruption> {};
 
 TEST_P(DoWithDelayInterrupted, NeverCalls) {
+    // Every form of the call.
     host.StartRoutine(DoWithDelay(host, Count(), 1.0f));
+    host.StartRoutine(DoWithDelay<int>(
+        host, [this](int) { ++calls; }, 1, 1.0f));
+    host.StartRoutine(DoWithDelay<int>(
+        host, [this](int, int) { ++calls; }, 1, 2, 1.0f));
     StepSeconds(0.5);
     GetParam().interrupt(world(), host);
     StepSeconds(2.0);
@@ -85,6 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                      [](engine::World&, Host& h) {
                          h.entity().SetActive(false);
                          h.entity().SetActive(true);
+                     }},
+        Interruption{"ComponentDisabled", [](engine::World&, Host& h) { h.SetEnabled(false); }},
+        Interruption{"ComponentDisabledAndBackAgain",
+                     [](engine::World&, Host& h) {
+                         h.SetEnabled(false);
+                         h.SetEnabled(true);
                      }},
         Interruption{"ComponentDestroyed", [](engine::World& w, Host& h) { w.Destroy(h); }},
         Interruption{"EntityDestroyed", [](engine::World& w, Host& h) { w.Destroy(h.entity()); }}),

@@ -126,7 +126,7 @@ TEST_F(Heroes, APooledHeroComesBackWithGravityOnAndNothingFrozen) {
     EXPECT_EQ(Body(h).constraints(), RigidbodyConstraints::None);
 }
 
-TEST_F(Heroes, TheSpawnerFillsEachPoolWithThirtyAndForgetsThemWhenDisabled) {
+TEST_F(Heroes, TheSpawnerFillsEachPoolWithThirtyAndForgetsItsOwnWhenDisabled) {
     auto e = headless.Spawn("HeroSpawner", R"({ "name": "HeroSpawner", "components": [
         { "type": "SpawnSuperheroessOnAwake", "superHero_List": ["@PoolA", "@PoolC"],
           "activeHerosContainer": "@Heroes" } ] })");
@@ -136,11 +136,15 @@ TEST_F(Heroes, TheSpawnerFillsEachPoolWithThirtyAndForgetsThemWhenDisabled) {
     EXPECT_EQ(Pool("PoolA").parent.Get(), e.Get());
     auto* spawner = e->GetComponent<My::Core::Pooling::SpawnSuperheroessOnAwake>();
     e->SetActive(false);
-    EXPECT_EQ(Pool("PoolA").queued(), 0u);
-    EXPECT_EQ(Pool("PoolC").queued(), 0u);
+    // The three the fixture made elsewhere stay: a spawner empties only what it holds.
+    EXPECT_EQ(Pool("PoolA").queued(), 3u);
+    EXPECT_EQ(Pool("PoolC").queued(), 3u);
+    for (const char* pool : {"PoolA", "PoolC"})
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(Out(pool).entity().IsChildOf(*e)) << pool << " " << i;
     EXPECT_TRUE(spawner->superHero_List.empty());
     e->SetActive(true);
-    EXPECT_EQ(Pool("PoolA").queued(), 0u) << "a later re-enable fills nothing";
+    EXPECT_EQ(Pool("PoolA").queued(), 5u) << "a later re-enable fills nothing (5 are growth)";
 }
 
 // --- merging ----------------------------------------------------------------------------------

@@ -3,12 +3,17 @@
 // The first level is the tutorial's; the second is the first of ordinary waves.
 #include "tests/scenarios/ScenarioFixture.h"
 
+#include "enemies/EnemyPooling_SO.h"
 #include "enemies/EnemyWaveCondition_Quantity_Random.h"
 #include "enemies/EnemyWavesManager.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "framework/Statistics.h"
+#include "heroes/BulletPooing_SO.h"
+#include "heroes/SuperHeroPooling_SO.h"
 
 #include <gmock/gmock.h>
+
+#include <map>
 
 using namespace scenarios;
 
@@ -33,7 +38,48 @@ protected:
                 n += w->enemiesCount;
         return n;
     }
+    // Every pool's queue length, by pool: what the spawners made and nobody has taken.
+    std::map<std::string, size_t> Queues() {
+        std::map<std::string, size_t> out;
+        std::vector<My::Scriptables::Pooling::EnemyPooling_SO*> enemies;
+        std::vector<My::Scriptables::Pooling::BulletPooing_SO*> bullets;
+        std::vector<My::Scriptables::Pooling::SuperHeroPooling_SO*> heroes;
+        world().assets().FindAll(enemies);
+        world().assets().FindAll(bullets);
+        world().assets().FindAll(heroes);
+        for (auto* p : enemies)
+            out[p->name()] = p->idleCount();
+        for (auto* p : bullets)
+            out[p->name()] = p->queued();
+        for (auto* p : heroes)
+            out[p->name()] = p->queued();
+        return out;
+    }
 };
+
+// Loading a level makes the new one at once and destroys the old one at the end of the next
+// frame, after the new level's spawners have filled the shared pools.
+TEST_F(WavesLevelTest, ALevelReplacedInOneFrameKeepsEverythingItsSpawnersMade) {
+    BootTheSecondLevel();
+    if (HasFatalFailure()) return;
+    const auto fresh = Queues();
+    ASSERT_GT(fresh.at("EnemyGrunts"), 0u);
+    ASSERT_GT(fresh.at("RookieHeroes"), 0u);
+    engine::Ref<engine::Entity> old = &LevelRoot();
+    levels().LoadLevel();
+    Step(1, kFrame);
+    ASSERT_FALSE(old);
+    EXPECT_EQ(Queues(), fresh);
+    std::vector<My::Scriptables::Pooling::EnemyPooling_SO*> pools;
+    world().assets().FindAll(pools);
+    for (auto* pool : pools)
+        for (size_t i = 0; i < pool->idleCount(); ++i) {
+            const Enemy* e = pool->idleAt(i);
+            ASSERT_NE(e, nullptr) << pool->name() << " " << i;
+            EXPECT_TRUE(e->entity().IsChildOf(LevelRoot())) << pool->name() << " " << i;
+        }
+    EXPECT_THAT(Errors(), testing::IsEmpty());
+}
 
 TEST_F(WavesLevelTest, EnemiesSpawnAndWalkToTheGate) {
     BootTheSecondLevel();

@@ -245,6 +245,7 @@ TEST_F(TutorialScenario, TheFirstLevelTeachesThenTheDialRewardsAndContinueStores
     EXPECT_THAT(multiplier, testing::AnyOf(1.5f, 2.0f, 3.0f));
     const int reward = int(std::floor(50 * double(multiplier)));
     EXPECT_EQ(MoneyHandler::MoneyData().Value(), reward);
+    EXPECT_EQ(engine::Prefs::Current().GetInt(kStoredMoney), reward) << "stored when granted";
     EXPECT_EQ(InScene<UI::MoneyView>().shownMoney(), reward) << "the game window's counter";
 
     // The coins fly in and count the reward in one by one.
@@ -258,8 +259,7 @@ TEST_F(TutorialScenario, TheFirstLevelTeachesThenTheDialRewardsAndContinueStores
     EXPECT_EQ(coins.idleCoinCount(), 15u);
     EXPECT_FALSE(haptics().calls().empty()) << "arrivals buzz";
 
-    // Continue keeps the balance (the reward came once) and stores it.
-    EXPECT_FALSE(engine::Prefs::Current().HasKey(kStoredMoney));
+    // Continue keeps the balance (the reward came once) and stores it again.
     Tap(Windows().VictoryWindow().ContinueButton().entity());
     EXPECT_EQ(MoneyHandler::MoneyData().Value(), reward);
     EXPECT_EQ(engine::Prefs::Current().GetInt(kStoredMoney), reward);

@@ -366,6 +366,7 @@ TEST_F(RewardedAdsTest, CallbackThatAsksForTheNextAdvertisementKeepsIt) {
     EXPECT_THAT(rewards, ElementsAre(false, true)) << "the second callback was kept, not forgotten";
 }
 
+#if HEROGATE_HAS_DEMO_ADS // the demo connector is compiled in
 TEST_F(AdsFacadeTest, DemoConnectorPlaysTheWholeRoundTrip) {
     auto& demo = static_cast<engine::sdk::DemoAdConnector&>(backends().SetAds(
         std::make_unique<engine::sdk::DemoAdConnector>(engine::sdk::DemoAdSettings{3, 5})));
@@ -385,3 +386,4 @@ TEST_F(AdsFacadeTest, DemoConnectorPlaysTheWholeRoundTrip) {
     Advance(3.25);
     EXPECT_TRUE(MyAdsManager::_isInterstitialLoaded) << "the demo loads the next one";
 }
+#endif

@@ -20,7 +20,7 @@ namespace tutorial_test {
 class CountingWave : public My::Gameplay::Waves::IEnemyWave {
 public:
     int completions = 0;
-    void OnStartWave() override {}
+    void OnStart() override {}
     void OnEnd() override {}
     void Win() override { ++completions; }
 };
@@ -291,7 +291,7 @@ protected:
 
 TEST_F(TutorialWaveTest, AFinishedTutorialIsStoredAndNeverRunsAgain) {
     SpawnLevel();
-    Wave().OnStartWave();
+    Wave().OnStart();
     ASSERT_EQ(Tutorial().openLesson(), 0);
     PassFirstTwoLessons();
     ASSERT_EQ(Tutorial().openLesson(), 2);
@@ -306,7 +306,7 @@ TEST_F(TutorialWaveTest, AFinishedTutorialIsStoredAndNeverRunsAgain) {
     // The next time the level is played: no lesson opens, the wave's own enemy comes, and its
     // death wins at once.
     SpawnLevel();
-    Wave().OnStartWave();
+    Wave().OnStart();
     StepSeconds(0.2, kDt);
     EXPECT_EQ(Tutorial().openLesson(), -1);
     for (const char* step : {"Step 1", "Step 2", "Step 3"})

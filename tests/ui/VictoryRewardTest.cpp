@@ -61,6 +61,9 @@ TEST_F(VictoryRewardTest, TheDialsStopGrantsOnceAndContinueAddsNothingMore) {
     dial->StopMovePointer();
     EXPECT_THAT(added, testing::ElementsAre(150));
     EXPECT_EQ(MoneyHandler::MoneyData().Value(), 150);
+    // Stored and flushed at once: quitting or a crash before continue keeps the coins.
+    EXPECT_EQ(prefs().GetInt("DataValue MoneyDataKey"), 150);
+    EXPECT_EQ(prefs().pendingCount(), 0u);
     dial->StopMovePointer();
     Continue();
     EXPECT_THAT(added, testing::ElementsAre(150));

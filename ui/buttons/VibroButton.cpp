@@ -21,7 +21,7 @@ void VibroButton::ClickButton() {
     ShowState();
 }
 
-void VibroButton::OnStart() {
+void VibroButton::OnBeforeFirstFrame() {
     ShowState();
 }
 

@@ -16,7 +16,7 @@ public:
     void ClickButton() override;
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
 
 private:
     void ShowState();

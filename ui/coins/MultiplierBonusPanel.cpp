@@ -31,7 +31,7 @@ float Clamp(float v, float lo, float hi) {
 }
 } // namespace
 
-void MultiplierBonusPanel::OnStart() {
+void MultiplierBonusPanel::OnBeforeFirstFrame() {
     StartMovePointer();
 }
 

@@ -53,7 +53,7 @@ public:
     void RecalculateAllRanges();
 
 protected:
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
 
 private:
     engine::Routine CheckerChangeMultiply();

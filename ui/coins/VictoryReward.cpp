@@ -1,6 +1,7 @@
 #include "ui/coins/VictoryReward.h"
 
 #include "engine/core/Entity.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "flow/CostomLevelManager.h"
 #include "flow/Level.h"
@@ -102,6 +103,9 @@ void VictoryReward::FinalMultiplier(float multiplier) {
     awaiting_ = false;
     lastReward_ = Reward(baseReward_, multiplier);
     MoneyHandler::AddMoney(lastReward_);
+    // Stored and flushed now: the player may quit, or the game crash, long before continue.
+    MoneyHandler::SaveMoneyData();
+    engine::Prefs::Current().Save();
     ShowLine(resultFormat, multiplier, lastReward_);
     if (engine::Entity* stop = stopButton.Get()) stop->SetActive(false);
 }

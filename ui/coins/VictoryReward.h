@@ -1,6 +1,7 @@
 // The coins of a won level: while the victory window is shown the bonus dial sweeps; stopping
 // it (or pressing continue, which stops it where it stands) grants the level's base reward
-// times the dial's multiplier, rounded down, through MoneyHandler.AddMoney. Once per win.
+// times the dial's multiplier, rounded down, through MoneyHandler.AddMoney, and stores the new
+// balance at once. Once per win.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -25,7 +25,7 @@ void PrivacyGate::OnCreate() {
     if (loader && askOnLaunch && !PrivacyPanel::Accepted() && Panel()) loader->SetActive(false);
 }
 
-void PrivacyGate::OnStart() {
+void PrivacyGate::OnBeforeFirstFrame() {
     PrivacyPanel* panel = Panel();
     if (!panel) return;
     if (loader && !loader->activeSelf()) {

@@ -27,7 +27,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
     void OnDestroy() override;
 
 private:

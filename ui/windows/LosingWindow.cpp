@@ -26,12 +26,12 @@ HG_STATIC_RESET([] {
     LosingWindow::OnFakeLoose.Clear();
 });
 
-void LosingWindow::Loose(CostomLevelManager& sentCostomLevelManager) {
+void LosingWindow::Loose(engine::Ref<CostomLevelManager> sentCostomLevelManager) {
     if (FakeLost) return;
     OnFakeLoose.Invoke();
     sceneUI->LosingWindow().Enable(true, -1, -1);
     sceneUI->GameWindow().Enable(false, -1, -1);
-    costomLevelManager = &sentCostomLevelManager;
+    costomLevelManager = sentCostomLevelManager;
     FakeLost = true;
 }
 

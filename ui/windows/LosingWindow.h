@@ -23,8 +23,9 @@ public:
     // Raised when a second chance begins (the gates restore their health).
     static engine::Event<> OnFakeLoose;
 
-    // Opens the second chance unless one is open already.
-    void Loose(CostomLevelManager& sentCostomLevelManager);
+    // Opens the second chance unless one is open already. The level front is kept for giving
+    // up; a gate without one still opens it (giving up then fails on the missing front).
+    void Loose(engine::Ref<CostomLevelManager> sentCostomLevelManager);
     // Closes the second chance and plays on.
     void OnGetHelp();
     // Closes the second chance and lets the level lose.

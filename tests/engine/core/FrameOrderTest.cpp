@@ -46,7 +46,7 @@ public:
     }
 
 protected:
-    void OnStart() override { Note(name + ":start"); }
+    void OnBeforeFirstFrame() override { Note(name + ":start"); }
     void OnUpdate() override { Note(name + ":update"); }
     void OnFixedUpdate() override { Note(name + ":fixed"); }
     void OnEndOfFrame() override { Note(name + ":end"); }

@@ -21,7 +21,7 @@ public:
 protected:
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
-    void OnStart() override { Note("start"); }
+    void OnBeforeFirstFrame() override { Note("start"); }
     void OnUpdate() override { Note("update"); }
     void OnDisable() override { Note("disable"); }
     void OnDestroy() override { Note("destroy"); }

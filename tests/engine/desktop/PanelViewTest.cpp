@@ -85,6 +85,7 @@ TEST_F(Views, TheCounterSaysFramesPerSecondAndWhereTheFrameWent) {
                                      "render      8.13 ms"));
 }
 
+#if HEROGATE_HAS_DEMO_ADS // the demo connector is compiled in
 TEST_F(Views, TheAdCardShowsWhileUpAndItsCloseButtonClosesIt) {
     engine::sdk::DemoAdConnector demo({0.0f, 30.0f});
     NoReports reports;
@@ -111,6 +112,7 @@ TEST_F(Views, TheAdCardShowsWhileUpAndItsCloseButtonClosesIt) {
     Frame(build);
     EXPECT_FALSE(up);
 }
+#endif
 
 } // namespace
 } // namespace desktop_test

@@ -1,9 +1,11 @@
 #include "engine/sdk/SdkBackends.h"
 #include "engine/core/Errors.h"
+#include "engine/sdk/AnalyticsKitSetting.h"
 #include "engine/sdk/DemoAdConnector.h"
 #include "engine/sdk/FileAnalyticsKit.h"
 #include "engine/sdk/LogHaptics.h"
 #include "engine/sdk/NullAdConnector.h"
+#include "engine/sdk/NullAnalyticsKit.h"
 #include "engine/sdk/RecordingAdConnector.h"
 #include "engine/sdk/RecordingAnalyticsKit.h"
 #include "engine/sdk/RecordingHaptics.h"
@@ -43,17 +45,22 @@ TEST_F(SdkBackendsTest, HeadlessWorldGetsTheRecordersAndOneRegistry) {
     EXPECT_EQ(&SdkBackends::Current(), &backends());
     EXPECT_EQ(backends().platform, TargetPlatform::Desktop);
     EXPECT_TRUE(backends().networkReachable);
-    EXPECT_THROW(backends().AdsAs<DemoAdConnector>(), InvalidOperationError);
+    EXPECT_THROW(backends().AdsAs<NullAdConnector>(), InvalidOperationError);
 }
 
 TEST_F(SdkBackendsTest, StandardInstallPicksTheRunBackends) {
     const std::string folder = testing::TempDir() + "hg-sdk-standard";
-    for (auto [kind, name] :
-         {std::pair{AdConnectorKind::None, "None"}, std::pair{AdConnectorKind::Demo, "DemoAds"}}) {
+    for (AdConnectorKind kind : BuiltAdConnectors()) {
         SdkBackends::InstallStandard(world(), {folder, kind, {}});
         EXPECT_NO_THROW(backends().HapticsAs<LogHaptics>());
+#if HEROGATE_HAS_FILE_ANALYTICS
+        EXPECT_EQ(BuiltAnalyticsKit(), "file");
         EXPECT_EQ(backends().AnalyticsAs<FileAnalyticsKit>().path(), folder + "/analytics.jsonl");
-        EXPECT_EQ(backends().ads().name(), name);
+#else
+        EXPECT_EQ(BuiltAnalyticsKit(), "none");
+        EXPECT_NO_THROW(backends().AnalyticsAs<NullAnalyticsKit>());
+#endif
+        EXPECT_EQ(backends().ads().name(), kind == AdConnectorKind::Demo ? "DemoAds" : "None");
     }
     EXPECT_THROW(backends().SetAds(nullptr), ArgumentOutOfRangeError);
 }
@@ -67,6 +74,7 @@ TEST_F(SdkBackendsTest, ReplacingTheConnectorSilencesTheOldActions) {
     EXPECT_FALSE(backends().ads().connected());
 }
 
+#if HEROGATE_HAS_DEMO_ADS // the demo connector is compiled in
 TEST_F(SdkBackendsTest, ConnectorTicksOnRealTimeEvenWhenTheGameIsPaused) {
     auto& demo = static_cast<DemoAdConnector&>(
         backends().SetAds(std::make_unique<DemoAdConnector>(DemoAdSettings{1.0f, 2.0f})));
@@ -81,3 +89,4 @@ TEST_F(SdkBackendsTest, ConnectorTicksOnRealTimeEvenWhenTheGameIsPaused) {
     StepSeconds(2.1);
     EXPECT_EQ(sink.closes, 1);
 }
+#endif

@@ -15,7 +15,7 @@ public:
     float scaleAtEndOfFirstFrame = -1;
 
 protected:
-    void OnStart() override {
+    void OnBeforeFirstFrame() override {
         Tweens::Scale(transform(), 0.0f, 0);
         Tweens::Scale(transform(), 3.0f, 0.5f)
             .OnComplete(TweenCallback([this] { tweenDone = Time::frameCount(); }, this));
