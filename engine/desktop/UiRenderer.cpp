@@ -130,9 +130,10 @@ void UiRenderer::DrawImage(const UiDrawItem& item, const Image& image, float alp
     shape_.clear();
     BuildImageGeometry(ImageShape::Of(image), r, shape_);
     if (shape_.empty()) return;
-    Color c = Multiply(image.color, item.tint);
-    c.a *= alpha;
     const ImageStyle* style = image.style.Get();
+    Color c = Multiply(image.color, item.tint);
+    if (style) c = Multiply(c, style->color);
+    c.a *= alpha;
     Shape body{r.center(), {r.width * 0.5f, r.height * 0.5f}, 0, 0};
     Color bottom = Color::White();
     if (style) {

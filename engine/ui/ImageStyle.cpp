@@ -11,6 +11,7 @@ HG_RECORD(engine::ImageShadow) {
 }
 HG_ASSET(engine::ImageStyle) {
     using engine::ImageStyle;
+    t.Field("color", &ImageStyle::color);
     t.Field("cornerRadius", &ImageStyle::cornerRadius);
     t.Field("bottomShade", &ImageStyle::bottomShade);
     t.Field("shadows", &ImageStyle::shadows);

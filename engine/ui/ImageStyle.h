@@ -1,6 +1,6 @@
-// ImageStyle: how an image's rectangle is shaped and set off the ground, shared by the images
-// that name it ("style": "@Name"; authored in assets/ui/styles/): rounded corners, a top-to-
-// bottom shade and shadows laid under it. Sizes are in the canvas's units, so a style keeps its
+// ImageStyle: how an image's rectangle is coloured, shaped and set off the ground, shared by
+// the images that name it ("style": "@Name"; authored in assets/ui/styles/): a colour, rounded
+// corners, a top-to-bottom shade and shadows laid under it. Sizes are in the canvas's units, so a style keeps its
 // proportions on every screen.
 #pragma once
 
@@ -23,6 +23,9 @@ struct ImageShadow {
 
 class ImageStyle : public Asset {
 public:
+    // Multiplies the image's own colour, which stays a tint (white: the style's colour as is;
+    // a greyed-out button greys it).
+    Color color = Color::White();
     // At most half the shorter side, which makes a pill (or a disc of a square).
     float cornerRadius = 0;
     // Multiplies the image's colour at its bottom edge, fading to none at the top.

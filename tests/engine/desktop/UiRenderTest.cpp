@@ -281,6 +281,13 @@ TEST_F(UiRender, ABottomShadeDarkensTowardsTheBottomEdge) {
     EXPECT_NEAR(bottom, 128, 6);
 }
 
+TEST_F(UiRender, AStylesColourIsTintedByTheImagesOwn) {
+    // As a button greyed out by its control keeps its style's colour, darkened.
+    headless.assets().LoadText("Green", R"({ "type": "ImageStyle", "color": "#00FF00" })");
+    Box(R"("color": [0.5, 0.5, 0.5, 1], "style": "@Green")");
+    EXPECT_TRUE(ColourNear(PixelAt(Render(), 90, 160), {0, 128, 0}));
+}
+
 TEST_F(UiRender, AHeldButtonShowsPressed) {
     Box(R"("color": "#FFFFFF")", 600,
         R"(, { "type": "Button", "pressedScale": 0.8, "pressedTint": [1, 0.5, 0.5, 1] })");
