@@ -23,24 +23,19 @@ UiRenderer::UiRenderer(const GlInfo& gl, TextureCache& textures, FontLibrary& fo
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, mode)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, sx)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, radius)));
+    // Location, float count and offset of each attribute, as the vertex shader lays them out.
+    const struct {
+        GLuint location;
+        GLint count;
+        size_t offset;
+    } attributes[] = {{0, 3, offsetof(Vertex, x)},  {1, 2, offsetof(Vertex, u)},
+                      {2, 4, offsetof(Vertex, r)},  {3, 1, offsetof(Vertex, mode)},
+                      {4, 4, offsetof(Vertex, sx)}, {5, 2, offsetof(Vertex, radius)}};
+    for (const auto& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(a.offset));
+    }
     glBindVertexArray(0);
     vertices_.reserve(6 * 2048);
     shape_.reserve(256);
