@@ -1,5 +1,6 @@
 #include "engine/render/Picture.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
@@ -129,6 +130,14 @@ float OneDistance(const PictureShape& s, Vec2 p) {
 }
 
 } // namespace
+
+void Picture::OnLoaded() {
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i].shape == PictureShape::Kind::Polygon && shapes[i].points.size() < 3)
+            Log::Warning("Picture \"" + name() + "\": shape " + std::to_string(i) +
+                         " is a polygon of " + std::to_string(shapes[i].points.size()) +
+                         " points and paints nothing");
+}
 
 float Picture::Distance(const PictureShape& s, Vec2 p) {
     const int copies = std::max(s.repeat, 1);

@@ -37,6 +37,8 @@ public:
     int width = 128, height = 128;
     std::vector<PictureShape> shapes;
 
+    // Names the shapes that cannot paint (a polygon of fewer than three points).
+    void OnLoaded() override;
     // width * height * 4 bytes, the bottom row first.
     std::vector<uint8_t> Rasterize() const;
     // Signed distance from `p` (unit-square space) to the shape's painted area, all its copies

@@ -1,6 +1,7 @@
 // Pictures drawn from shapes: where each shape paints, its smoothed edge, the painting order,
 // cut-outs, turned copies and the colour left under clear pixels.
 #include "engine/render/Picture.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,16 @@ TEST(Picture, ClearPixelsBesideTheEdgeCarryTheShapesColour) {
     }
     EXPECT_EQ(checked, 2);
     EXPECT_EQ(rgba[2], 0) << "far from any shape the colour stays empty";
+}
+
+TEST(Picture, APolygonThatCannotPaintIsNamedWhenLoaded) {
+    testing_support::HeadlessWorld w;
+    w.assets().LoadText("Flat", R"({ "type": "Picture", "shapes": [ { "shape": "Circle" },
+        { "shape": "Polygon", "points": [ [0, 0], [1, 1] ] } ] })");
+    const auto warnings = w.log().Texts(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"Flat\": shape 1 is a polygon of 2 points"), std::string::npos)
+        << warnings[0];
 }
 
 } // namespace
