@@ -1,7 +1,7 @@
 // ImageStyle: how an image's rectangle is coloured, shaped and set off the ground, shared by
 // the images that name it ("style": "@Name"; authored in assets/ui/styles/): a colour, rounded
-// corners, a top-to-bottom shade and shadows laid under it. Sizes are in the canvas's units, so a style keeps its
-// proportions on every screen.
+// corners, a top-to-bottom shade and shadows laid under it. Sizes are in the canvas's units, so
+// a style keeps its proportions on every screen.
 #pragma once
 
 #include "engine/core/Asset.h"
