@@ -66,20 +66,28 @@ void main() {
 }
 )";
 
-// UI: tinted pictures (a white texel when there is none) and distance-field text.
+// UI: tinted pictures (a white texel when there is none), distance-field text, and shaped
+// images: a rounded rectangle (local point from its centre, half size, corner radius) whose
+// edge is smoothed over a pixel or faded over a blur width, for rounded panels and shadows.
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aText;
+layout(location = 3) in float aMode;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec2 aEdge;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
-out float vText;
+out float vMode;
+out vec4 vShape;
+out vec2 vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vText = aText;
+    vMode = aMode;
+    vShape = aShape;
+    vEdge = aEdge;
     gl_Position = uProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -87,14 +95,16 @@ void main() {
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vText;
+in float vMode; // 0 picture, 1 text, 2 shaped picture
+in vec4 vShape; // xy: the point from the shape's centre, zw: its half size
+in vec2 vEdge;  // x: corner radius, y: blur width (0: a crisp edge)
 uniform sampler2D uTexture;
 out vec4 fragColor;
 // The rim ends about two pixels of the 48-pixel bake outside the glyph's edge (field value 0.5).
 const float kRimEdge = 0.33;
 const float kRimAlpha = 0.6;
 void main() {
-    if (vText > 0.5) {
+    if (vMode > 0.5 && vMode < 1.5) {
         float d = texture(uTexture, vUv).r;
         float w = max(fwidth(d) * 0.75, 1.0 / 255.0);
         float fill = smoothstep(0.5 - w, 0.5 + w, d);
@@ -104,7 +114,14 @@ void main() {
         vec3 rgb = a > 0.0 ? vColor.rgb * (fill / a) : vColor.rgb;
         fragColor = vec4(rgb, vColor.a * a);
     } else {
-        fragColor = vColor * texture(uTexture, vUv);
+        vec4 c = vColor * texture(uTexture, vUv);
+        if (vMode > 1.5) {
+            vec2 q = abs(vShape.xy) - vShape.zw + vEdge.x;
+            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vEdge.x;
+            float w = max(vEdge.y, fwidth(d));
+            c.a *= 1.0 - smoothstep(-0.5 * w, 0.5 * w, d);
+        }
+        fragColor = c;
     }
 }
 )";

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::desktop {
@@ -22,18 +23,19 @@ UiRenderer::UiRenderer(const GlInfo& gl, TextureCache& textures, FontLibrary& fo
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, text)));
+    // Location, float count and offset of each attribute, as the vertex shader lays them out.
+    const struct {
+        GLuint location;
+        GLint count;
+        size_t offset;
+    } attributes[] = {{0, 3, offsetof(Vertex, x)},  {1, 2, offsetof(Vertex, u)},
+                      {2, 4, offsetof(Vertex, r)},  {3, 1, offsetof(Vertex, mode)},
+                      {4, 4, offsetof(Vertex, sx)}, {5, 2, offsetof(Vertex, radius)}};
+    for (const auto& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(a.offset));
+    }
     glBindVertexArray(0);
     vertices_.reserve(6 * 2048);
     shape_.reserve(256);
@@ -66,7 +68,9 @@ void UiRenderer::SetProjection(const Mat4& projection) {
     glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
 }
 
-void UiRenderer::Use(GLuint texture, GpuFont* font) {
+void UiRenderer::Bind(GLuint texture, GpuFont* font, UiDrawStats& stats) {
+    if (texture_ == texture) return;
+    Flush(stats);
     texture_ = texture;
     font_ = font;
 }
@@ -82,9 +86,28 @@ void UiRenderer::Flush(UiDrawStats& stats) {
     ++stats.batches;
 }
 
-void UiRenderer::Emit(const Vec3& p, Vec2 uv, const Color& c, float text) {
-    vertices_.push_back({p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a, text});
+void UiRenderer::Emit(const Vec3& p, Vec2 uv, const Color& c, Mode mode, const Shape* shape,
+                      Vec2 local) {
+    Vertex v{p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(mode),
+             0,   0,   0,   0,    0,    0};
+    if (shape) {
+        v.sx = local.x - shape->centre.x;
+        v.sy = local.y - shape->centre.y;
+        v.hx = shape->half.x;
+        v.hy = shape->half.y;
+        v.radius = shape->radius;
+        v.blur = shape->blur;
+    }
+    vertices_.push_back(v);
 }
+
+namespace {
+
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+} // namespace
 
 Vec3 UiRenderer::Map(const UiDrawItem& item, Vec2 local) {
     const Rect& r = item.rect;
@@ -94,35 +117,73 @@ Vec3 UiRenderer::Map(const UiDrawItem& item, Vec2 local) {
     return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
 }
 
-void UiRenderer::DrawImage(const UiDrawItem& item, const Image& image, float alpha) {
+void UiRenderer::DrawImage(const UiDrawItem& item, const Image& image, float alpha,
+                           UiDrawStats& stats) {
     const GpuTexture& texture = textures_.Get(image.sprite);
     Rect r = item.rect;
     if (image.preserveAspect && !image.sprite.empty()) r = FitAspect(r, texture.aspect());
     shape_.clear();
     BuildImageGeometry(ImageShape::Of(image), r, shape_);
     if (shape_.empty()) return;
-    Color c = image.color;
+    const ImageStyle* style = image.style.Get();
+    Color c = Multiply(image.color, item.tint);
+    if (style) c = Multiply(c, style->color);
     c.a *= alpha;
-    for (const ShapeVertex& v : shape_)
-        Emit(Map(item, v.position), v.uv, c, 0);
+    Shape body{r.center(), {r.width * 0.5f, r.height * 0.5f}, 0, 0};
+    Color bottom = Color::White();
+    if (style) {
+        body.radius = std::clamp(style->cornerRadius, 0.0f, std::min(body.half.x, body.half.y));
+        bottom = style->bottomShade;
+        if (!style->shadows.empty()) {
+            Bind(textures_.white().id, nullptr, stats);
+            for (const ImageShadow& shadow : style->shadows)
+                DrawShadow(item, shadow, body, c.a);
+        }
+    }
+    Bind(texture.id, nullptr, stats);
+    const Mode mode = body.radius > 0 ? kShaped : kPicture;
+    for (const ShapeVertex& v : shape_) {
+        // The shade fades from the bottom edge of the rectangle to nothing at its top.
+        const Color shade = Color::Lerp(bottom, Color::White(), std::clamp(v.uv.y, 0.0f, 1.0f));
+        Emit(Map(item, v.position), v.uv, Multiply(c, shade), mode, &body, v.position);
+    }
+}
+
+void UiRenderer::DrawShadow(const UiDrawItem& item, const ImageShadow& shadow, const Shape& body,
+                            float alpha) {
+    Shape s;
+    s.centre = body.centre + shadow.offset;
+    s.half = body.half + Vec2(shadow.spread);
+    if (s.half.x <= 0 || s.half.y <= 0) return;
+    s.radius = std::clamp(body.radius + shadow.spread, 0.0f, std::min(s.half.x, s.half.y));
+    s.blur = std::max(shadow.blur, 0.0f);
+    Color c = shadow.color;
+    c.a *= alpha;
+    if (c.a <= 0) return;
+    // Out to where the blur ends, and a unit more for the smoothed edge.
+    const Vec2 reach = s.half + Vec2(s.blur * 0.5f + 1.0f);
+    const Vec2 lo = s.centre - reach, hi = s.centre + reach;
+    const Vec2 bl = lo, tl{lo.x, hi.y}, tr = hi, br{hi.x, lo.y};
+    for (const Vec2& p : {bl, br, tr, bl, tr, tl}) // counter-clockwise
+        Emit(Map(item, p), {0.5f, 0.5f}, c, kShaped, &s, p);
 }
 
 void UiRenderer::DrawText(const UiDrawItem& item, const Text& text, float alpha) {
     GpuFont& font = fonts_.Get(text.font);
     const auto& quads = layout_.Build(*font.atlas, text.text, static_cast<float>(text.fontSize),
                                       item.rect, text.alignment);
-    Color c = text.color;
+    Color c = Multiply(text.color, item.tint);
     c.a *= alpha;
     for (const GlyphQuad& q : quads) {
         Vec3 bl = Map(item, q.min), tl = Map(item, {q.min.x, q.max.y}), tr = Map(item, q.max),
              br = Map(item, {q.max.x, q.min.y});
         Vec2 uvBl = q.uvMin, uvTl{q.uvMin.x, q.uvMax.y}, uvTr = q.uvMax, uvBr{q.uvMax.x, q.uvMin.y};
-        Emit(bl, uvBl, c, 1);
-        Emit(tl, uvTl, c, 1);
-        Emit(tr, uvTr, c, 1);
-        Emit(bl, uvBl, c, 1);
-        Emit(tr, uvTr, c, 1);
-        Emit(br, uvBr, c, 1);
+        Emit(bl, uvBl, c, kText);
+        Emit(tl, uvTl, c, kText);
+        Emit(tr, uvTr, c, kText);
+        Emit(bl, uvBl, c, kText);
+        Emit(tr, uvTr, c, kText);
+        Emit(br, uvBr, c, kText);
     }
 }
 
@@ -147,20 +208,12 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, const Camera* camera
             space = wanted;
         }
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-            GLuint id = textures_.Get(image->sprite).id;
-            if (texture_ != id) {
-                Flush(stats);
-                Use(id, nullptr);
-            }
-            DrawImage(item, *image, alpha);
+            DrawImage(item, *image, alpha, stats);
             ++stats.images;
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
             if (text->text.empty()) continue;
             GpuFont& font = fonts_.Get(text->font);
-            if (texture_ != font.texture) {
-                Flush(stats);
-                Use(font.texture, &font);
-            }
+            Bind(font.texture, &font, stats);
             DrawText(item, *text, alpha);
             ++stats.texts;
         }
@@ -185,9 +238,9 @@ void UiRenderer::DrawMarkers(const std::vector<ScreenMarker>& markers, const Cam
         Vec2 tip = place + dir * (length * 0.6f);
         Vec2 back = place - dir * (length * 0.4f);
         Vec2 a = back + side * (length * 0.45f), b = back - side * (length * 0.45f);
-        Emit({tip, 0}, {0, 0}, m.color, 0);
-        Emit({a, 0}, {0, 0}, m.color, 0);
-        Emit({b, 0}, {0, 0}, m.color, 0);
+        Emit({tip, 0}, {0, 0}, m.color, kPicture);
+        Emit({a, 0}, {0, 0}, m.color, kPicture);
+        Emit({b, 0}, {0, 0}, m.color, kPicture);
         ++stats.markers;
     }
     Flush(stats);

@@ -1,5 +1,6 @@
 // UiRenderer: draws the UI draw list back to front: images (tinted, filled, with their
-// picture) and text labels, each with its canvas groups' opacity multiplied in. Screen-space
+// picture, shaped and shadowed by their style) and text labels, each with its canvas groups'
+// opacity and its pressed tint multiplied in. Screen-space
 // canvases draw in pixels over everything; world-space canvases through the main camera.
 // Also draws the off-screen markers as arrows at the screen's edge. Vertices are batched
 // until the texture or the space changes.
@@ -45,15 +46,27 @@ public:
                      float scale, UiDrawStats& stats);
 
 private:
+    // What the fragment shader does with a vertex's triangle.
+    enum Mode : int { kPicture = 0, kText = 1, kShaped = 2 };
+    // A rounded rectangle in the item's own space.
+    struct Shape {
+        Vec2 centre{0, 0}, half{0, 0};
+        float radius = 0, blur = 0;
+    };
     struct Vertex {
-        float x, y, z, u, v, r, g, b, a, text;
+        float x, y, z, u, v, r, g, b, a, mode;
+        float sx, sy, hx, hy, radius, blur; // the point from the shape's centre; its half size
     };
     void Begin(Vec2 size);
     void SetProjection(const Mat4& projection);
-    void Use(GLuint texture, GpuFont* font);
+    // Flushes first when the texture changes.
+    void Bind(GLuint texture, GpuFont* font, UiDrawStats& stats);
     void Flush(UiDrawStats& stats);
-    void Emit(const Vec3& p, Vec2 uv, const Color& c, float text);
-    void DrawImage(const UiDrawItem& item, const Image& image, float alpha);
+    void Emit(const Vec3& p, Vec2 uv, const Color& c, Mode mode, const Shape* shape = nullptr,
+              Vec2 local = {0, 0});
+    void DrawImage(const UiDrawItem& item, const Image& image, float alpha, UiDrawStats& stats);
+    void DrawShadow(const UiDrawItem& item, const ImageShadow& shadow, const Shape& body,
+                    float alpha);
     void DrawText(const UiDrawItem& item, const Text& text, float alpha);
     // The point of the item's rectangle at (x, y) of its own space.
     static Vec3 Map(const UiDrawItem& item, Vec2 local);

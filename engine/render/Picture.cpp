@@ -1,12 +1,14 @@
 #include "engine/render/Picture.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-HG_ENUM(engine::PictureShape::Kind, "Circle", "Ring", "Box", "BoxOutline", "Line", "Arc");
+HG_ENUM(engine::PictureShape::Kind, "Circle", "Ring", "Box", "BoxOutline", "Line", "Arc",
+        "Polygon");
 HG_RECORD(engine::PictureShape) {
     using engine::PictureShape;
     t.Field("shape", &PictureShape::shape);
@@ -19,6 +21,10 @@ HG_RECORD(engine::PictureShape) {
     t.Field("to", &PictureShape::to);
     t.Field("fromAngle", &PictureShape::fromAngle);
     t.Field("toAngle", &PictureShape::toAngle);
+    t.Field("points", &PictureShape::points);
+    t.Field("cut", &PictureShape::cut);
+    t.Field("repeat", &PictureShape::repeat);
+    t.Field("repeatCenter", &PictureShape::repeatCenter);
 }
 HG_ASSET(engine::Picture) {
     t.Field("width", &engine::Picture::width);
@@ -51,9 +57,51 @@ bool OnSweep(float angle, float from, float to) {
     return span == 0 || at <= span;
 }
 
-} // namespace
+// Filled polygon: the distance to the nearest edge, negative where an odd number of edges lie
+// to the point's right (so it holds for concave outlines too).
+float Polygon(Vec2 p, const std::vector<Vec2>& v) {
+    if (v.size() < 3) return 1;
+    float d = glm::dot(p - v[0], p - v[0]);
+    float sign = 1;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        const Vec2 e = v[j] - v[i], w = p - v[i];
+        const float len2 = glm::dot(e, e);
+        const Vec2 b = w - e * (len2 > 0 ? std::clamp(glm::dot(w, e) / len2, 0.0f, 1.0f) : 0.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool up = p.y >= v[i].y, below = p.y<v[j].y, left = e.x * w.y> e.y * w.x;
+        if ((up && below && left) || (!up && !below && !left)) sign = -sign;
+    }
+    return sign * std::sqrt(d);
+}
 
-float Picture::Distance(const PictureShape& s, Vec2 p) {
+// Clear pixels take the colour of a painted neighbour (two rings out), so a filtered edge fades
+// to the shape's own colour rather than darkening towards the black of the empty pixels.
+void BleedIntoClear(std::vector<float>& rgba, int w, int h) {
+    std::vector<uint8_t> coloured(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < coloured.size(); ++i)
+        coloured[i] = rgba[i * 4 + 0] + rgba[i * 4 + 1] + rgba[i * 4 + 2] + rgba[i * 4 + 3] > 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<uint8_t> next = coloured;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * w + x;
+                if (coloured[i]) continue;
+                for (int dy = -1; dy <= 1 && !next[i]; ++dy)
+                    for (int dx = -1; dx <= 1 && !next[i]; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const size_t n = static_cast<size_t>(ny) * w + nx;
+                        if (!coloured[n]) continue;
+                        for (int c = 0; c < 3; ++c)
+                            rgba[i * 4 + c] = rgba[n * 4 + c];
+                        next[i] = 1;
+                    }
+            }
+        coloured = std::move(next);
+    }
+}
+
+float OneDistance(const PictureShape& s, Vec2 p) {
     switch (s.shape) {
     case PictureShape::Kind::Circle:
         return glm::length(p - s.center) - s.radius;
@@ -75,8 +123,34 @@ float Picture::Distance(const PictureShape& s, Vec2 p) {
         const Vec2 e1 = s.center + s.radius * Vec2(std::cos(a1), std::sin(a1));
         return std::min(glm::length(p - e0), glm::length(p - e1)) - s.width * 0.5f;
     }
+    case PictureShape::Kind::Polygon:
+        return Polygon(p, s.points);
     }
     return 1;
+}
+
+} // namespace
+
+void Picture::OnLoaded() {
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i].shape == PictureShape::Kind::Polygon && shapes[i].points.size() < 3)
+            Log::Warning("Picture \"" + name() + "\": shape " + std::to_string(i) +
+                         " is a polygon of " + std::to_string(shapes[i].points.size()) +
+                         " points and paints nothing");
+}
+
+float Picture::Distance(const PictureShape& s, Vec2 p) {
+    const int copies = std::max(s.repeat, 1);
+    float d = OneDistance(s, p);
+    // Turning the point back by each copy's angle is turning the copy onto the first.
+    const float step = 2 * std::numbers::pi_v<float> / static_cast<float>(copies);
+    for (int k = 1; k < copies; ++k) {
+        const float c = std::cos(step * k), sn = std::sin(step * k);
+        const Vec2 q = p - s.repeatCenter;
+        d = std::min(
+            d, OneDistance(s, s.repeatCenter + Vec2(c * q.x + sn * q.y, -sn * q.x + c * q.y)));
+    }
+    return d;
 }
 
 std::vector<uint8_t> Picture::Rasterize() const {
@@ -92,6 +166,10 @@ std::vector<uint8_t> Picture::Rasterize() const {
                 const float cover = std::clamp(0.5f - Distance(s, p) / pixel, 0.0f, 1.0f);
                 const float a = cover * s.color.a;
                 if (a <= 0) continue;
+                if (s.cut) {
+                    out[3] *= 1 - a;
+                    continue;
+                }
                 // Straight alpha "over".
                 const float outA = a + out[3] * (1 - a);
                 const float keep = out[3] * (1 - a);
@@ -101,6 +179,7 @@ std::vector<uint8_t> Picture::Rasterize() const {
                 out[3] = outA;
             }
         }
+    BleedIntoClear(rgba, w, h);
     std::vector<uint8_t> bytes(rgba.size());
     for (size_t i = 0; i < rgba.size(); ++i)
         bytes[i] = static_cast<uint8_t>(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f));

@@ -13,6 +13,7 @@ HG_COMPONENT(engine::Image) {
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);
     t.Field("preserveAspect", &Image::preserveAspect);
+    t.Field("style", &Image::style);
     t.Field("fillAmount", &Image::fillAmount_);
 }
 

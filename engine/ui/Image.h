@@ -1,8 +1,11 @@
-// Image: a picture (a sprite by name, or a plain rectangle without one) tinted by its colour.
-// A filled image shows only `fillAmount` (0..1) of itself, revealed by its fill method.
+// Image: a picture (a sprite by name, or a plain rectangle without one) tinted by its colour,
+// shaped by its style when it names one (rounded corners, shade, shadows). A filled image shows
+// only `fillAmount` (0..1) of itself, revealed by its fill method.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ImageStyle.h"
 
 #include <string>
 
@@ -21,6 +24,7 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    Ref<ImageStyle> style; // none: a plain rectangle
 
     // Clamped to 0..1.
     float fillAmount() const;

@@ -130,6 +130,7 @@ void Slider::SetFromPointer(Vec2 screen) {
 }
 
 void Slider::OnPointerDown(const PointerEvent& e) {
+    Selectable::OnPointerDown(e);
     if (IsInteractable()) SetFromPointer(e.position);
 }
 

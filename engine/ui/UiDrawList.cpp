@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -28,21 +29,24 @@ void UiDrawList::Build(const std::vector<Ref<Canvas>>& canvases) {
         // Groups above the canvas count too.
         Entity* above = c->entity().parent();
         GroupState state = above ? CanvasGroup::Effective(*above) : GroupState{};
-        Visit(c->entity(), state, *c, above ? ElementRect(*above) : std::nullopt);
+        Visit(c->entity(), state, PressLook{}, *c, above ? ElementRect(*above) : std::nullopt);
     }
 }
 
 // Parent first, so each element is placed in its parent's fresh rectangle, which is handed down
 // rather than looked up again for every element.
-void UiDrawList::Visit(Entity& e, GroupState state, Canvas& root,
+void UiDrawList::Visit(Entity& e, GroupState state, PressLook press, Canvas& root,
                        const std::optional<Rect>& parentRect) {
     if (!e.activeInHierarchy()) return;
     RectTransform* rt = nullptr;
+    const Selectable* pressed = nullptr;
     for (const auto& comp : e.components()) {
         Component* c = comp.get();
         if (!c->alive()) continue;
         if (auto* r = dynamic_cast<RectTransform*>(c)) {
             rt = r;
+        } else if (auto* sel = dynamic_cast<Selectable*>(c)) {
+            if (sel->ShowsPressed()) pressed = sel;
         } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
             if (g->enabled()) g->Apply(state);
         } else if (auto* canvas = dynamic_cast<Canvas*>(c);
@@ -57,6 +61,16 @@ void UiDrawList::Visit(Entity& e, GroupState state, Canvas& root,
         rt->ApplyLayoutIn(parentRect);
         own = rt->RectIn(parentRect);
     }
+    if (own && pressed) {
+        // About the control's own centre as it stands unpressed, after the presses above it.
+        const Vec3 centre = Vec3(e.transform().localToWorldMatrix() * Vec4(own->center(), 0, 1));
+        const float s = pressed->pressedScale;
+        press.offset += press.scale * (1 - s) * centre;
+        press.scale *= s;
+        const Color& t = pressed->pressedTint;
+        press.tint = {press.tint.r * t.r, press.tint.g * t.g, press.tint.b * t.b,
+                      press.tint.a * t.a};
+    }
     if (own) {
         const Rect& r = *own;
         const Vec2 local[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
@@ -68,10 +82,11 @@ void UiDrawList::Visit(Entity& e, GroupState state, Canvas& root,
             if (!placed) {
                 const Mat4& m = e.transform().localToWorldMatrix();
                 for (int i = 0; i < 4; ++i)
-                    item.corners[i] = Vec3(m * Vec4(local[i], 0, 1));
+                    item.corners[i] = press.scale * Vec3(m * Vec4(local[i], 0, 1)) + press.offset;
                 item.rect = r;
                 item.canvas = &root;
                 item.group = state;
+                item.tint = press.tint;
                 placed = true;
             }
             item.graphic = g;
@@ -79,7 +94,7 @@ void UiDrawList::Visit(Entity& e, GroupState state, Canvas& root,
         }
     }
     for (Entity* child : e.children())
-        Visit(*child, state, root, own);
+        Visit(*child, state, press, root, own);
 }
 
 } // namespace engine

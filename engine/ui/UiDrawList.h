@@ -6,8 +6,12 @@
 // within a canvas the hierarchy order, depth first: a parent before its children, later siblings
 // on top. A graphic is listed when its component is enabled and its entity is active; entities
 // under a disabled nested canvas are not.
+//
+// A control shown pressed (Selectable) scales the corners of its graphics and of those below
+// it about its centre, and tints them; presses are still tested against the unscaled shape.
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Rect.h"
@@ -28,8 +32,9 @@ struct UiDrawItem {
     // Bottom-left, top-left, top-right, bottom-right; screen pixels for screen-space canvases,
     // world positions for world-space ones.
     Vec3 corners[4];
-    Rect rect;        // the same rectangle in the element's own space
-    GroupState group; // multiply the graphic's own alpha by group.alpha
+    Rect rect;                   // the same rectangle in the element's own space
+    GroupState group;            // multiply the graphic's own alpha by group.alpha
+    Color tint = Color::White(); // multiplies the graphic's colour (a pressed control's tint)
 };
 
 class UiDrawList {
@@ -40,7 +45,14 @@ public:
     const std::vector<UiDrawItem>& items() const { return items_; }
 
 private:
-    void Visit(Entity& e, GroupState state, Canvas& root, const std::optional<Rect>& parentRect);
+    // Where a pressed control puts its graphics: p -> scale * p + offset, then tinted.
+    struct PressLook {
+        float scale = 1;
+        Vec3 offset{0, 0, 0};
+        Color tint = Color::White();
+    };
+    void Visit(Entity& e, GroupState state, PressLook press, Canvas& root,
+               const std::optional<Rect>& parentRect);
 
     std::vector<UiDrawItem> items_;
     std::vector<Canvas*> roots_;

@@ -1,11 +1,18 @@
-// The UI canvas in pixels: panel opacity through canvas groups, filled images, text labels.
+// The UI canvas in pixels: panel opacity through canvas groups, filled images, text labels,
+// styled images (rounded, shaded, shadowed), pressed buttons and pictures drawn from shapes.
 #include "tests/engine/desktop/AllocationCounter.h"
 #include "tests/engine/desktop/DesktopTestSupport.h"
 
 #include "engine/core/Entity.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPointerRouter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace desktop_test {
 namespace {
@@ -32,8 +39,21 @@ protected:
                                   components + "] }",
                               parent ? parent : canvas.Get());
     }
+    // A centred square element of `size` canvas units with an image of these fields.
+    engine::Ref<engine::Entity> Box(const std::string& imageFields, int size = 600,
+                                    const std::string& more = "") {
+        return headless.Spawn("Box" + std::to_string(spawned_++),
+                              R"({ "name": "Box", "components": [
+            { "type": "RectTransform", "sizeDelta": [)" +
+                                  std::to_string(size) + ", " + std::to_string(size) +
+                                  R"(] }, { "type": "Image", )" + imageFields + "}" + more + "] }",
+                              canvas.Get());
+    }
     engine::Ref<engine::Entity> canvas;
 };
+
+// A 600-unit box is 100 pixels square in the middle of the picture: x 40..140, y 110..210.
+constexpr int kBoxLeft = 40, kBoxRight = 139, kBoxBottom = 110, kBoxTop = 209;
 
 struct OpacityCase {
     const char* name;
@@ -197,6 +217,142 @@ TEST_F(UiRender, AWorldSpaceCanvasIsSeenThroughTheCamera) {
     EXPECT_TRUE(ColourNear(PixelAt(p, 5, 5), {0, 0, 0}));
 }
 
+TEST_F(UiRender, RoundedCornersLeaveTheCornerClear) {
+    struct Case {
+        const char* name;
+        int radius;
+        bool cornerLit;
+    } cases[] = {
+        {"square", 0, true}, {"rounded", 150, false}, {"past half a side: a disc", 900, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless.assets().LoadText(std::string("Round") + std::to_string(c.radius),
+                                   R"({ "type": "ImageStyle", "cornerRadius": )" +
+                                       std::to_string(c.radius) + "}");
+        auto box = Box(R"("color": "#FFFFFF", "style": "@Round)" + std::to_string(c.radius) + "\"");
+        Pixels p = Render();
+        for (auto [x, y] : {std::pair{kBoxLeft, kBoxBottom},
+                            {kBoxRight, kBoxBottom},
+                            {kBoxLeft, kBoxTop},
+                            {kBoxRight, kBoxTop}})
+            EXPECT_TRUE(
+                ColourNear(PixelAt(p, x, y), c.cornerLit ? Rgb{255, 255, 255} : Rgb{0, 0, 0}))
+                << x << ", " << y;
+        // The middles of the sides stay filled to the edge.
+        for (auto [x, y] : {std::pair{kBoxLeft + 1, 160},
+                            {kBoxRight - 1, 160},
+                            {90, kBoxBottom + 1},
+                            {90, kBoxTop - 1}})
+            EXPECT_TRUE(ColourNear(PixelAt(p, x, y), {255, 255, 255}, 8)) << x << ", " << y;
+        EXPECT_TRUE(ColourNear(PixelAt(p, kBoxLeft - 2, 160), {0, 0, 0}));
+        headless.world().DestroyImmediate(*box);
+    }
+}
+
+TEST_F(UiRender, ShadowsLieUnderTheImageWhereTheyAreCast) {
+    // A hard red shadow 20 pixels down, and under it a soft blue one grown on every side.
+    headless.assets().LoadText("Cast", R"({ "type": "ImageStyle", "cornerRadius": 60, "shadows": [
+        { "color": "#0000FF", "blur": 60, "spread": 60 },
+        { "color": "#FF0000", "offset": [0, -120] } ] })");
+    Box(R"("color": "#FFFFFF", "style": "@Cast")");
+    Pixels p = Render();
+    EXPECT_TRUE(ColourNear(PixelAt(p, 90, 160), {255, 255, 255})) << "the image covers them";
+    EXPECT_TRUE(ColourNear(PixelAt(p, 90, kBoxBottom - 10), {255, 0, 0})) << "below";
+    EXPECT_TRUE(ColourNear(PixelAt(p, 90, kBoxBottom - 19), {255, 0, 0}));
+    // Above, only the soft one: strong near the edge, fading out, gone past its blur.
+    const Rgb near = PixelAt(p, 90, kBoxTop + 3), mid = PixelAt(p, 90, kBoxTop + 10),
+              far = PixelAt(p, 90, kBoxTop + 25);
+    EXPECT_EQ(near.r, 0);
+    EXPECT_GT(near.b, 200);
+    EXPECT_GT(mid.b, 40);
+    EXPECT_LT(mid.b, 215);
+    EXPECT_TRUE(ColourNear(far, {0, 0, 0}, 2));
+}
+
+TEST_F(UiRender, ABottomShadeDarkensTowardsTheBottomEdge) {
+    headless.assets().LoadText("Shaded",
+                               R"({ "type": "ImageStyle", "bottomShade": [0.5, 0.5, 0.5, 1] })");
+    Box(R"("color": "#FFFFFF", "style": "@Shaded")");
+    Pixels p = Render();
+    const int top = PixelAt(p, 90, kBoxTop).g, middle = PixelAt(p, 90, 160).g,
+              bottom = PixelAt(p, 90, kBoxBottom).g;
+    EXPECT_GT(top, 250);
+    EXPECT_NEAR(middle, 191, 6);
+    EXPECT_NEAR(bottom, 128, 6);
+}
+
+TEST_F(UiRender, AStylesColourIsTintedByTheImagesOwn) {
+    // As a button greyed out by its control keeps its style's colour, darkened.
+    headless.assets().LoadText("Green", R"({ "type": "ImageStyle", "color": "#00FF00" })");
+    Box(R"("color": [0.5, 0.5, 0.5, 1], "style": "@Green")");
+    EXPECT_TRUE(ColourNear(PixelAt(Render(), 90, 160), {0, 128, 0}));
+}
+
+TEST_F(UiRender, AHeldButtonShowsPressed) {
+    Box(R"("color": "#FFFFFF")", 600,
+        R"(, { "type": "Button", "pressedScale": 0.8, "pressedTint": [1, 0.5, 0.5, 1] })");
+    auto& router = headless.world().System<engine::UiPointerRouter>();
+    const engine::Vec2 centre{kWidth / 2, kHeight / 2}; // presses come in screen pixels
+    const int nearEdge = kBoxLeft + 4;
+    Pixels up = Render();
+    router.PointerDown(0, centre);
+    Pixels held = Render();
+    router.PointerUp(0, centre);
+    Pixels released = Render();
+    EXPECT_TRUE(ColourNear(PixelAt(up, nearEdge, 160), {255, 255, 255}));
+    EXPECT_TRUE(ColourNear(PixelAt(held, nearEdge, 160), {0, 0, 0})) << "shrunk in from the edge";
+    EXPECT_TRUE(ColourNear(PixelAt(held, 90, 160), {255, 128, 128}, 6)) << "and tinted";
+    EXPECT_TRUE(ColourNear(PixelAt(released, nearEdge, 160), {255, 255, 255}));
+    EXPECT_TRUE(ColourNear(PixelAt(released, 90, 160), {255, 255, 255}));
+}
+
+TEST_F(UiRender, APictureIsDrawnInItsBox) {
+    // A ring of white with a cut-out middle, over a red ground: the hole and the box's corners
+    // show the ground, the ring is white, and nothing is drawn past the box.
+    headless.assets().LoadText("Donut", R"({ "type": "Picture", "width": 64, "height": 64,
+        "shapes": [ { "shape": "Circle", "radius": 0.45 },
+                    { "shape": "Circle", "radius": 0.2, "cut": true } ] })");
+    Panel(R"({ "type": "Image", "color": "#FF0000" })");
+    Box(R"("sprite": "Donut")");
+    Pixels p = Render();
+    EXPECT_TRUE(ColourNear(PixelAt(p, 90, 160), {255, 0, 0})) << "the hole";
+    EXPECT_TRUE(ColourNear(PixelAt(p, 90 + 33, 160), {255, 255, 255}, 8)) << "the ring";
+    EXPECT_TRUE(ColourNear(PixelAt(p, 90, 160 - 33), {255, 255, 255}, 8));
+    EXPECT_TRUE(ColourNear(PixelAt(p, kBoxLeft + 2, kBoxTop - 2), {255, 0, 0})) << "a corner";
+    for (int x = 0; x < kWidth; ++x)
+        for (int y : {kBoxBottom - 2, kBoxTop + 2})
+            ASSERT_TRUE(ColourNear(PixelAt(p, x, y), {255, 0, 0})) << x << ", " << y;
+}
+
+TEST_F(UiRender, EveryShippedPictureInksItsBoxAndNothingBeyond) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    for (const auto& file : fs::directory_iterator(fs::path(AssetsFolder()) / "ui" / "pictures")) {
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        names.push_back(file.path().stem().string());
+        headless.assets().LoadText(names.back(), text.str());
+    }
+    ASSERT_GE(names.size(), 8u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        auto box = Box(R"("sprite": ")" + name + "\"");
+        Pixels p = Render();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb c = PixelAt(p, x, y);
+                if (c.r + c.g + c.b < 60) continue;
+                const bool in = x >= kBoxLeft && x <= kBoxRight && y >= kBoxBottom && y <= kBoxTop;
+                (in ? inside : outside)++;
+            }
+        EXPECT_GT(inside, 100 * 100 / 10) << "a tenth of the box at least";
+        EXPECT_EQ(outside, 0);
+        headless.world().DestroyImmediate(*box);
+    }
+}
+
 TEST_F(UiRender, DrawingAFrameAllocatesNothingOnceWarm) {
     if (!AllocationCounter::counting()) GTEST_SKIP() << "allocations are not counted here";
     headless.assets().LoadText("Grey", R"({ "type": "Material", "color": [0.5, 0.5, 0.5] })");
@@ -207,6 +363,9 @@ TEST_F(UiRender, DrawingAFrameAllocatesNothingOnceWarm) {
         { "type": "ParticleSystem", "loop": true, "rate": 50, "burst": 30, "lifetime": 2 } ] })");
     Panel(
         R"({ "type": "Image", "color": "#FF000080", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.7 })");
+    headless.assets().LoadText("Raised", R"({ "type": "ImageStyle", "cornerRadius": 40,
+        "bottomShade": [0.8, 0.8, 0.8, 1], "shadows": [ { "offset": [0, -20], "blur": 30 } ] })");
+    Box(R"("color": "#00FF00", "style": "@Raised")", 300);
     auto label = Panel(R"({ "type": "Text", "text": "Wave 1", "fontSize": 120 })");
     renderer->SetMarkerSource([](std::vector<engine::desktop::ScreenMarker>& out) {
         out.push_back({{100, 0, 10}, {1, 1, 0, 1}});

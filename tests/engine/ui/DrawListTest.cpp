@@ -1,3 +1,4 @@
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -165,6 +166,69 @@ TEST_F(DrawListTest, DisabledCanvasesAndDestroyedElementsDropOut) {
     EXPECT_THAT(Order(), testing::ElementsAre("B"));
     world().DestroyImmediate(*ui);
     EXPECT_TRUE(Order().empty());
+}
+
+// A 400 x 200 button in the middle of a 1080 x 1920 screen (x 340..740, y 860..1060) that shows
+// a press at half size and half brightness, with a label inside and a plain image beside it.
+constexpr const char* kPressable =
+    R"({ "name": "C", "components": [ { "type": "Canvas" } ], "children": [
+  { "name": "Button", "components": [ { "type": "RectTransform", "sizeDelta": [400, 200] },
+        { "type": "Image" }, { "type": "Button", "pressedScale": 0.5, "pressedTint": [0.5, 0.5, 0.5, 1] } ],
+    "children": [ { "name": "Label", "components": [
+        { "type": "RectTransform", "anchoredPosition": [100, 0], "sizeDelta": [100, 100] }, { "type": "Text" } ] } ] },
+  { "name": "Beside", "components": [ { "type": "RectTransform", "anchoredPosition": [0, 400], "sizeDelta": [100, 100] },
+                                      { "type": "Image" } ] } ] })";
+
+class PressedLook : public DrawListTest {
+protected:
+    void SetUp() override { ui = headless.Spawn("Pressable", kPressable); }
+    Rect Bounds(const std::string& name) {
+        const UiDrawItem* item = ItemOf(name);
+        EXPECT_TRUE(item) << name;
+        if (!item) return {};
+        return {item->corners[0].x, item->corners[0].y, item->corners[2].x - item->corners[0].x,
+                item->corners[2].y - item->corners[0].y};
+    }
+    Ref<Entity> ui;
+    const Vec2 centre{540, 960};
+};
+
+TEST_F(PressedLook, AHeldButtonShrinksAboutItsCentreAndTintsWhatIsOnIt) {
+    router().PointerDown(0, centre);
+    ui_test::ExpectRectNear(Bounds("Button"), {440, 910, 200, 100});
+    // The label sat 100 to the right of the centre: it moves in halfway and halves too.
+    ui_test::ExpectRectNear(Bounds("Label"), {565, 935, 50, 50});
+    ui_test::ExpectRectNear(Bounds("Beside"), {490, 1310, 100, 100});
+    EXPECT_FLOAT_EQ(ItemOf("Button")->tint.r, 0.5f);
+    EXPECT_FLOAT_EQ(ItemOf("Label")->tint.g, 0.5f);
+    EXPECT_FLOAT_EQ(ItemOf("Beside")->tint.r, 1);
+    // Held while the finger wanders off; back to its size once let go, wherever.
+    router().PointerMove(0, {100, 100});
+    ui_test::ExpectRectNear(Bounds("Button"), {440, 910, 200, 100});
+    router().PointerUp(0, {100, 100});
+    ui_test::ExpectRectNear(Bounds("Button"), {340, 860, 400, 200});
+    EXPECT_FLOAT_EQ(ItemOf("Label")->tint.r, 1);
+    // Presses are still tested against the whole button, not the shrunken picture.
+    router().PointerDown(0, {350, 870});
+    EXPECT_TRUE(Get<Button>(*ui, "Button").IsPressed());
+}
+
+TEST_F(PressedLook, OnlyALiveInteractablePressShows) {
+    Button& button = Get<Button>(*ui, "Button");
+    router().PointerDown(1, {100, 100}); // a press elsewhere
+    EXPECT_FALSE(button.IsPressed());
+    router().PointerDown(0, centre);
+    router().PointerUp(1, {100, 100}); // another finger let go: this one still holds
+    EXPECT_TRUE(button.IsPressed());
+    button.interactable = false;
+    EXPECT_FALSE(button.IsPressed());
+    ui_test::ExpectRectNear(Bounds("Button"), {340, 860, 400, 200});
+    button.interactable = true;
+    // Hidden while held, it comes back unpressed even though its press was never let go.
+    Find(*ui, "Button")->SetActive(false);
+    Find(*ui, "Button")->SetActive(true);
+    EXPECT_FALSE(button.IsPressed());
+    ui_test::ExpectRectNear(Bounds("Button"), {340, 860, 400, 200});
 }
 
 } // namespace
