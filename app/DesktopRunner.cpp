@@ -203,6 +203,7 @@ int PlayInWindow(DesktopSession& session) {
         if (model.gameDevWindow != panel.gameDevWindowShown() &&
             !panel.ShowGameDevWindow(model.gameDevWindow))
             model.gameDevWindow = false;
+        session.renderer().sceneView = static_cast<engine::desktop::SceneView>(model.sceneView);
         world.Frame(static_cast<float>(delta));
         const double drawn = FrameLimiter::Now();
         if (imgui) imgui->EndFrame();

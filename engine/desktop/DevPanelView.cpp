@@ -37,6 +37,13 @@ void DevPanelView::Draw(DevPanelModel& model) {
         ImGui::Checkbox("Frame-rate counter", &model.showFrameRate);
         ImGui::Checkbox("Free camera (WASD, Q/E, right mouse; gamepad)", &model.freeCamera);
         ImGui::Checkbox("In-game developer window (hide all windows)", &model.gameDevWindow);
+        ImGui::TextUnformatted("View");
+        ImGui::SameLine();
+        ImGui::RadioButton("lit", &model.sceneView, 0);
+        ImGui::SameLine();
+        ImGui::RadioButton("normals", &model.sceneView, 1);
+        ImGui::SameLine();
+        ImGui::RadioButton("depth", &model.sceneView, 2);
         ImGui::Separator();
         if (model.levels.empty()) {
             ImGui::TextDisabled("No level list in this scene");

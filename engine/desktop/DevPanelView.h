@@ -28,6 +28,7 @@ struct DevPanelModel {
     bool freeCamera = false;
     // The game's own developer window, with its hide-all-windows control.
     bool gameDevWindow = false;
+    int sceneView = 0; // 0 lit, 1 normals, 2 depth
     FrameRateFigures figures;
     std::string rendererName; // the GL renderer, shown for reference
 };

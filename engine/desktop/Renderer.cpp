@@ -28,6 +28,7 @@ Renderer::Renderer(World& world, const GlInfo& gl, const RendererSettings& setti
         [this](const std::string& name) { return world_.assets().Find<Picture>(name); });
     fonts_ = std::make_unique<FontLibrary>((assets / "fonts").string(), settings.defaultFont);
     scene_ = std::make_unique<SceneRenderer>(gl_, *meshes_, *textures_);
+    debugViews_ = std::make_unique<DebugViews>(gl_, *meshes_);
     ui_ = std::make_unique<UiRenderer>(gl_, *textures_, *fonts_);
     markers_.reserve(256);
     cameras_.reserve(8);
@@ -68,7 +69,10 @@ void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
             std::swap(cameras_[j - 1], cameras_[j]);
     for (Camera* c : cameras_) {
-        scene_->Draw(*c, registry, stats_.scene);
+        if (sceneView == SceneView::Lit)
+            scene_->Draw(*c, registry, stats_.scene);
+        else
+            debugViews_->Draw(*c, registry, sceneView);
         ++stats_.cameras;
     }
 

@@ -4,6 +4,8 @@
 // context for all of its life; make it after the window and drop it (with the world) before.
 #pragma once
 
+#include "engine/desktop/DebugViews.h"
+
 #include "engine/core/World.h"
 #include "engine/desktop/FontLibrary.h"
 #include "engine/desktop/GpuMeshCache.h"
@@ -40,6 +42,8 @@ public:
 
     // Off: the render step draws nothing (headless-timed runs before a screenshot).
     bool enabled = true;
+    // The developer's normals or depth look instead of the lit scene.
+    SceneView sceneView = SceneView::Lit;
     void OnRender() override;
     // Lays the UI out and draws the world as it stands, outside the frame.
     void RenderNow();
@@ -58,6 +62,7 @@ private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<DebugViews> debugViews_;
     std::unique_ptr<UiRenderer> ui_;
     MarkerSource markerSource_;
     std::vector<ScreenMarker> markers_;

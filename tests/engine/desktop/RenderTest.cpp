@@ -110,6 +110,28 @@ TEST_F(SceneRender, DisabledRenderersAndCulledLayersDrawNothing) {
     EXPECT_EQ(renderer->lastStats().scene.meshes, 0);
 }
 
+TEST_F(SceneRender, TheNormalsViewColoursFacesByTheWayTheyFace) {
+    // A cube turned so that its -z face looks at the camera: normal (0, 0, -1) -> (128, 128, 0).
+    Spawn(R"({ "name": "Box", "scale": [2, 2, 2],
+               "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    renderer->sceneView = engine::desktop::SceneView::Normals;
+    Pixels p = Render();
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight / 2), {128, 128, 0}, 8));
+    EXPECT_TRUE(ColourNear(PixelAt(p, 5, 5), {0, 0, 0})) << "nothing drawn reads black";
+}
+
+TEST_F(SceneRender, TheDepthViewIsBrighterNearer) {
+    engine::Entity& box = *Spawn(R"({ "name": "Box", "position": [0, 0, -4],
+               "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    renderer->sceneView = engine::desktop::SceneView::Depth;
+    const Rgb nearPixel = PixelAt(Render(), kWidth / 2, kHeight / 2);
+    box.transform().SetPosition({0, 0, 20});
+    const Rgb farPixel = PixelAt(Render(), kWidth / 2, kHeight / 2);
+    EXPECT_GT(nearPixel.r, farPixel.r + 40);
+    EXPECT_EQ(nearPixel.r, nearPixel.g) << "grey";
+    EXPECT_GT(farPixel.r, 0);
+}
+
 TEST_F(SceneRender, ParticlesShowAroundTheirEmitter) {
     Spawn(R"({ "name": "Poof", "components": [
         { "type": "ParticleSystem", "burst": 150, "lifetime": 5, "startSpeed": 1.5,
