@@ -69,7 +69,9 @@ DesktopSession::DesktopSession(const Options& options, const SessionSettings& se
 }
 
 DesktopSession::~DesktopSession() {
-    // The world (and its renderer) needs the GL context; the window goes after it.
+    // The sound device pulls from the world's mixer; the world (and its renderer) needs the
+    // GL context; the window goes after it.
+    audio_.reset();
     world_.reset();
     window_.reset();
     controllers_.reset();
@@ -129,6 +131,14 @@ bool DesktopSession::Start(const Options& options, const SessionSettings& settin
 
     const std::string assets = AssetsFolder(options.assetsDir);
     if (!LoadGame(world, assets)) return false;
+    if (!settings.offscreen && !options.mute) {
+        try {
+            audio_ = std::make_unique<engine::desktop::SdlAudioOutput>(
+                engine::audio::AudioSystem::Of(world));
+        } catch (const engine::desktop::DesktopError& e) {
+            engine::Log::Warning(std::string(e.what()) + "; playing without sound");
+        }
+    }
     try {
         engine::desktop::RendererSettings rs;
         rs.assetsFolder = assets;

@@ -8,7 +8,8 @@ namespace app {
 int ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Herogate: defend the gate."};
     cli.add_flag("--headless", o.headless, "Run without a window");
-    cli.add_flag("--autoplay", o.autoplay, "Let a bot play (with --headless or --screenshot)");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Let a bot play (headless, in a screenshot or in the window)");
     cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::PositiveNumber);
     cli.add_option("--seed", o.seed, "Random seed: the same seed gives the same run");
     cli.add_option("--data-dir", o.dataDir, "Folder for stored preferences and analytics");
@@ -29,6 +30,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--safe-area", o.safeArea,
                    "Pixels kept free at the top and bottom, as a phone's notch and home bar "
                    "(TOP,BOTTOM)");
+    cli.add_option("--quit-after", o.quitAfter, "Close the window after this many seconds")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--mute", o.mute, "Play in the window without sound");
     cli.add_option("--record", o.record, "Record the run's input to this replay file");
     cli.add_option("--replay", o.replay, "Play a replay file back (with --headless: no window)")
         ->excludes("--autoplay")
