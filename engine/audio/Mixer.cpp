@@ -66,6 +66,22 @@ void Mixer::StopAll() {
         if (v.active) End(v);
 }
 
+void Mixer::StopAllBut(VoiceHandle keep) {
+    for (Voice& v : voices_)
+        if (v.active && !(static_cast<uint32_t>(&v - voices_.data()) == keep.slot &&
+                          v.generation == keep.generation))
+            End(v);
+}
+
+VoiceHandle Mixer::Find(const SoundBuffer* buffer) const {
+    const Voice* newest = nullptr;
+    for (const Voice& v : voices_)
+        if (v.active && v.buffer.get() == buffer && (!newest || v.started > newest->started))
+            newest = &v;
+    if (!newest) return {};
+    return VoiceHandle{static_cast<uint32_t>(newest - voices_.data()), newest->generation};
+}
+
 bool Mixer::IsPlaying(VoiceHandle voice) const {
     return voice && voice.slot < voices_.size() && voices_[voice.slot].active &&
            voices_[voice.slot].generation == voice.generation;

@@ -56,6 +56,10 @@ public:
     VoiceHandle Play(PlayRequest request);
     void Stop(VoiceHandle voice);
     void StopAll();
+    // Stops every voice but `keep` (to hear one sound alone).
+    void StopAllBut(VoiceHandle keep);
+    // The newest voice playing `buffer`; empty when none does.
+    VoiceHandle Find(const SoundBuffer* buffer) const;
     bool IsPlaying(VoiceHandle voice) const;
 
     // Overwrites `out` with the next `frames` mono samples, each within the limiter's ceiling.
