@@ -77,6 +77,7 @@ void SoundCues::OnStart() {
         lm->OnLevelCompleted.Add<&SoundCues::PlayWin>(this);
         lm->OnLevelNotPassed.Add<&SoundCues::PlayLose>(this);
     }
+    HookLevel(); // a level made before this first frame
     if (engine::audio::MusicLoop* m = music.Get())
         engine::audio::AudioSystem::Of(world()).PlayMusic(*m);
 }

@@ -75,6 +75,11 @@ void Synthesizer::AddTone(const SynthTone& tone, std::span<float> out, size_t st
     Noise noise(seed);
     float held = noise.Next();
     double phase = 0;
+    // The sweep advances by a step (linear) or a factor (exponential) a sample.
+    const double span = sounding * rate;
+    const double step = span > 0 ? (f1 - f0) / span : 0.0;
+    const double factor = span > 0 ? std::pow(f1 / f0, 1.0 / span) : 1.0;
+    double swept = f0;
     for (size_t i = 0; i < frames; ++i) {
         size_t at = start + delayFrames + i;
         if (at >= out.size()) {
@@ -82,8 +87,8 @@ void Synthesizer::AddTone(const SynthTone& tone, std::span<float> out, size_t st
             at %= out.size();
         }
         const double t = static_cast<double>(i) / rate;
-        const double k = sounding > 0 ? t / sounding : 0.0;
-        double f = tone.sweep == Sweep::Linear ? f0 + (f1 - f0) * k : f0 * std::pow(f1 / f0, k);
+        double f = swept;
+        swept = tone.sweep == Sweep::Linear ? swept + step : swept * factor;
         if (tone.vibratoDepth > 0)
             f *= std::exp2(tone.vibratoDepth / 12.0 * std::sin(kTwoPi * tone.vibratoRate * t));
         const double before = phase;
