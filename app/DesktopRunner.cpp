@@ -119,8 +119,12 @@ bool IsPanelKey(const SDL_Event& e) {
             e.key.keysym.scancode == SDL_SCANCODE_GRAVE);
 }
 
-int PlayInWindow(DesktopSession& session) {
+int PlayInWindow(const Options& options, DesktopSession& session) {
     engine::World& world = session.world();
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) bot.emplace(world, options.seed);
+    engine::desktop::SdlAudioOutput* audio = session.audio();
+    const double quitAt = options.quitAfter > 0 ? FrameLimiter::Now() + options.quitAfter : 0;
     auto& window = session.window();
     engine::desktop::SdlInput input(world.System<engine::InputSystem>(), session.controllers());
     auto resize = [&] {
@@ -176,6 +180,9 @@ int PlayInWindow(DesktopSession& session) {
             got = SDL_PollEvent(&e) == 1;
         }
         if (life.TakeResized()) resize();
+        if (quitAt > 0 && FrameLimiter::Now() >= quitAt) life.RequestQuit();
+        // Silent while minimised or in the background.
+        if (audio) audio->SetPaused(life.paused());
         if (life.paused()) {
             last = FrameLimiter::Now(); // the time away is not the game's
             continue;
@@ -197,6 +204,7 @@ int PlayInWindow(DesktopSession& session) {
             if (auto* demo = DemoAds(world)) engine::desktop::AdCardView::Draw(*demo);
 #endif
         }
+        if (bot) bot->Update();
         if (model.freeCamera != flyer.active() && !flyer.SetActive(model.freeCamera))
             model.freeCamera = false;
         flyer.Fly(static_cast<float>(delta));
@@ -205,6 +213,7 @@ int PlayInWindow(DesktopSession& session) {
             model.gameDevWindow = false;
         session.renderer().sceneView = static_cast<engine::desktop::SceneView>(model.sceneView);
         world.Frame(static_cast<float>(delta));
+        if (audio) audio->Pump();
         const double drawn = FrameLimiter::Now();
         if (imgui) imgui->EndFrame();
         if (savePicture) {
@@ -250,7 +259,8 @@ int RunDesktop(const Options& options) {
         DesktopSession session(options, settings);
         engine::Screen::SetSafeInsets(insetTop, insetBottom);
         if (!session.failed())
-            code = settings.offscreen ? TakeScreenshot(options, session) : PlayInWindow(session);
+            code = settings.offscreen ? TakeScreenshot(options, session)
+                                      : PlayInWindow(options, session);
     }
     SDL_Quit();
     return code;

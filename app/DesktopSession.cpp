@@ -54,7 +54,9 @@ DesktopSession::DesktopSession(const Options& options, const SessionSettings& se
 }
 
 DesktopSession::~DesktopSession() {
-    // The world (and its renderer) needs the GL context; the window goes after it.
+    // The sound device pulls from the world's mixer; the world (and its renderer) needs the
+    // GL context; the window goes after it.
+    audio_.reset();
     world_.reset();
     window_.reset();
     controllers_.reset();
@@ -114,6 +116,14 @@ bool DesktopSession::Start(const Options& options, const SessionSettings& settin
 
     const std::string assets = AssetsFolder(options.assetsDir);
     if (!LoadGame(world, assets)) return false;
+    if (!settings.offscreen && !options.mute) {
+        try {
+            audio_ = std::make_unique<engine::desktop::SdlAudioOutput>(
+                engine::audio::AudioSystem::Of(world));
+        } catch (const engine::desktop::DesktopError& e) {
+            engine::Log::Warning(std::string(e.what()) + "; playing without sound");
+        }
+    }
     try {
         engine::desktop::RendererSettings rs;
         rs.assetsFolder = assets;
@@ -123,8 +133,9 @@ bool DesktopSession::Start(const Options& options, const SessionSettings& settin
         std::fprintf(stderr, "herogate: cannot start the renderer: %s\n", e.what());
         return false;
     }
-    // A player's first launch asks for the privacy terms; pictures never wait for them.
-    UI::PrivacyGate::askOnLaunch = !settings.offscreen;
+    // A player's first launch asks for the privacy terms; pictures and the bot never wait for
+    // them (the bot accepts).
+    UI::PrivacyGate::askOnLaunch = !settings.offscreen && !options.autoplay;
     engine::sdk::Links::Of(world).opener = [](const std::string& url) {
         return SDL_OpenURL(url.c_str()) == 0;
     };

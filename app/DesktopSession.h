@@ -8,6 +8,7 @@
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/GameControllers.h"
 #include "engine/desktop/Renderer.h"
+#include "engine/desktop/SdlAudioOutput.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ public:
     engine::desktop::DesktopWindow& window() { return *window_; }
     engine::desktop::Renderer& renderer() { return *renderer_; }
     engine::desktop::GameControllers* controllers() { return controllers_.get(); }
+    // The sound device; none for a screenshot, with --mute, or when no device opens.
+    engine::desktop::SdlAudioOutput* audio() { return audio_.get(); }
     // Where prefs and analytics go ("" for a store in memory).
     const std::string& dataFolder() const { return dataFolder_; }
     // Writes the stored preferences now.
@@ -44,6 +47,7 @@ private:
     std::unique_ptr<engine::desktop::GameControllers> controllers_;
     std::unique_ptr<engine::desktop::DesktopWindow> window_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::desktop::SdlAudioOutput> audio_;
     engine::desktop::Renderer* renderer_ = nullptr;
 };
 

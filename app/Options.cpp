@@ -154,7 +154,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.footer("Kits in this build: ad connectors " + BuiltAdConnectorNames() + "; analytics kit " +
                std::string(engine::sdk::BuiltAnalyticsKit()) + ".");
     cli.add_flag("--headless", o.headless, "Run without a window");
-    cli.add_flag("--autoplay", o.autoplay, "Let a bot play (with --headless or --screenshot)");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Let a bot play (headless, in a screenshot or in the window)");
     cli.add_flag("--verbose", o.verbose,
                  "Show the info lines of the game's services (ads, analytics, restarts)");
     valued("--levels", o.levels, "Levels the bot plays", kPositiveWhole);
@@ -180,6 +181,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
     valued("--safe-area", o.safeArea,
            "Pixels kept free at the top and bottom, as a phone's notch and home bar (TOP,BOTTOM)",
            kSafeArea);
+    valued("--quit-after", o.quitAfter, "Close the window after this many seconds",
+           kSecondsFromZero);
+    cli.add_flag("--mute", o.mute, "Play in the window without sound");
     valued("--record", o.record, "Record the run's input to this replay file", kFile);
     valued("--replay", o.replay, "Play a replay file back (needs --headless)", kFile)
         ->excludes("--autoplay")

@@ -25,6 +25,10 @@ struct Options {
     std::string show; // the window a screenshot opens first ("settings", "victory", ...)
     // Safe insets to try a phone's notch and home bar in the window: "TOP,BOTTOM" pixels.
     std::string safeArea;
+    // The window closes itself after this many real seconds (0: when the player closes it).
+    double quitAfter = 0;
+    // The window plays without opening an audio device.
+    bool mute = false;
     std::string record; // write the run's inputs to this replay file
     std::string replay; // play this replay file back
     bool validateAssets = false;

@@ -27,7 +27,11 @@ HG_COMPONENT(My::Characters::Enemy::SimpleEnemyHealth) {
 namespace My::Characters::Enemy {
 
 engine::Event<> SimpleEnemyHealth::OnDie;
-HG_STATIC_RESET([] { SimpleEnemyHealth::OnDie.Clear(); });
+engine::Event<> SimpleEnemyHealth::OnAnyHit;
+HG_STATIC_RESET([] {
+    SimpleEnemyHealth::OnDie.Clear();
+    SimpleEnemyHealth::OnAnyHit.Clear();
+});
 
 void SimpleEnemyHealth::OnCreate() {
     GeneralExtentions::SetIfNull(*this, enemyDieEvent,
@@ -52,6 +56,7 @@ void SimpleEnemyHealth::TakeDamage(float damage) {
     if (!isAlive_) return;
     health_ -= damage;
     OnHit.Invoke();
+    OnAnyHit.Invoke();
     if (health_ >= 1.0f) return;
 
     Enemy& owner = *enemy;

@@ -25,6 +25,8 @@ public:
 
     // Raised at the moment any enemy dies.
     static engine::Event<> OnDie;
+    // Raised with every enemy's OnHit, for listeners that cannot reach each pooled enemy.
+    static engine::Event<> OnAnyHit;
 
     engine::Ref<Enemy> enemy;
     float maxHealth = 0;

@@ -21,6 +21,11 @@ public:
     // Settings.
     static constexpr std::string_view Vibration = "Vibration"; // int 0/1, 1
     static constexpr int VibrationDefault = 1;
+    // The sound and music switches of the settings panel: int 0/1, 1.
+    static constexpr std::string_view SoundEnabled = "SoundEnabled";
+    static constexpr std::string_view MusicEnabled = "MusicEnabled";
+    static constexpr int SoundEnabledDefault = 1;
+    static constexpr int MusicEnabledDefault = 1;
 
     // Saved values: "DataValue " + the value's key (note the blank); int 0, float 0, string "".
     static constexpr std::string_view DataValuePrefix = "DataValue ";

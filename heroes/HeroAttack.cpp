@@ -3,6 +3,7 @@
 #include "enemies/ActiveEnemiesContainer_SO.h"
 #include "enemies/Enemy.h"
 #include "engine/core/Entity.h"
+#include "engine/core/StaticReset.h"
 #include "engine/tween/Tweens.h"
 #include "heroes/BulletPooing_SO.h"
 #include "heroes/SuperHeroBullet.h"
@@ -19,6 +20,9 @@ HG_ABSTRACT(My::Characters::Hero::States::HeroAttack) {
 }
 
 namespace My::Characters::Hero::States {
+
+engine::Event<> HeroAttack::OnAnyFire;
+HG_STATIC_RESET([] { HeroAttack::OnAnyFire.Clear(); });
 
 void HeroAttack::OnEnable() {
     StartRoutine(Shoot());
@@ -43,6 +47,7 @@ void HeroAttack::Fire(Enemy::Enemy& target, Scriptables::Pooling::BulletPooing_S
         pool.PutOff(muzzle.transform().position(), muzzle.transform().rotation(),
                     superHeroBullet->meshRenderer->sharedMaterial());
     b.Launch(target);
+    OnAnyFire.Invoke();
 }
 
 } // namespace My::Characters::Hero::States

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -30,6 +31,9 @@ class HeroAttack : public engine::Component {
 
 public:
     static constexpr float kTurnSeconds = 0.5f;
+
+    // Raised whenever any hero fires a bullet.
+    static engine::Event<> OnAnyFire;
 
     // Only enemies strictly nearer than this are attacked.
     float minDistanceToAttack = 0;

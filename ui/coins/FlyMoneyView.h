@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Event.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -35,6 +36,9 @@ public:
         bool operator==(const FlightPlan&) const = default;
     };
     static FlightPlan Plan(int value, int maxSpawnCoinCount, int minAddedMoneyValuePerCoin);
+
+    // Raised as each flying coin reaches the counter and is counted in.
+    engine::Event<> OnCoinCounted;
 
     int maxSpawnCoinCount = 15;
     int minAddedMoneyValuePerCoin = 10;
