@@ -146,6 +146,7 @@ void FlyMoneyView::CoinArrived(Flight& flight, int index) {
     Show();
     CounterPunch::Play(coinEndFlyPoint->transform(), flight.endFlySequence);
     Brackenfold::MyVibration::Haptic(Brackenfold::MyHapticTypes::LightImpact);
+    OnCoinArrived.Invoke();
 }
 
 void FlyMoneyView::FlightEnded(Flight& flight) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Event.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -36,6 +37,9 @@ public:
     };
     static FlightPlan Plan(int value, int maxSpawnCoinCount, int minAddedMoneyValuePerCoin);
 
+    // Raised as each coin of a flight arrives, after the counter has counted it.
+    engine::Event<> OnCoinArrived;
+
     int maxSpawnCoinCount = 15;
     int minAddedMoneyValuePerCoin = 10;
     engine::Vec2 randomSpawnXOffset{-100, 100};
@@ -47,6 +51,8 @@ public:
     void InitPool();
 
     int shownMoney() const { return _currentMoneyViewValue; }
+    // Where the coins fly to.
+    engine::Entity* endFlyPoint() const { return coinEndFlyPoint.Get(); }
     size_t idleCoinCount() const { return _coins.size(); }
 
 protected:
