@@ -5,6 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/ui/UiPointerRouter.h"
 #include "flow/MainCamera.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ void DamageNumbers::OnCreate() {
     instance = this;
     rng_.Seed(randomSeed);
     labels_.resize(static_cast<size_t>(std::max(poolSize, 0)));
+    // Each is a canvas of its own; they may all show at once.
+    world().System<engine::UiPointerRouter>().ReserveCanvases(labels_.size());
     std::vector<engine::Text*> texts;
     for (Label& label : labels_) {
         engine::Ref<engine::Entity> e = engine::Instantiate(numberTemplate, &entity());

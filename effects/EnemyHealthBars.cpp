@@ -5,6 +5,8 @@
 #include "engine/core/StaticReset.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiPointerRouter.h"
 #include "flow/MainCamera.h"
 
 #include <algorithm>
@@ -23,6 +25,8 @@ HG_STATIC_RESET([] { EnemyHealthBars::instance.Reset(); });
 void EnemyHealthBars::OnCreate() {
     instance = this;
     bars_.resize(static_cast<size_t>(std::max(poolSize, 0)));
+    // Each is a canvas of its own; they may all show at once.
+    world().System<engine::UiPointerRouter>().ReserveCanvases(bars_.size());
     for (Bar& bar : bars_) {
         engine::Ref<engine::Entity> e = engine::Instantiate(barTemplate, &entity());
         e->SetCosmetic(true);
