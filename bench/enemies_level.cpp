@@ -78,6 +78,7 @@ void LoadAssets(World& world, bool withBodies) {
     add(assets / "containers", "");
     add(assets / "materials", ""); // the templates' looks
     add(assets / "pools", "Enemy");
+    add(assets / "effects", ""); // what the enemies report their hits to
     add(assets / "templates" / "enemies", "");
     add(assets / "templates" / "bullets", "Enemy");
     if (!withBodies)

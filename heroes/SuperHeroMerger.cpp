@@ -25,6 +25,7 @@ void SuperHeroMerger::Merge(const engine::Vec3& pos, const engine::Quat& rot,
     h.transform().SetLocalScale({0, 0, 0});
     engine::Tweens::Scale(h.transform(), 1.0f, kGrowSeconds);
     h.superHeroBullet->rigidbodyComponent->SetVelocity(velocity);
+    lastMerged_ = h;
     OnMerge.Invoke();
     Container::Vibrations::Vibrate(engine::sdk::HapticType::LightImpact);
 }

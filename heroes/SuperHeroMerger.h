@@ -4,6 +4,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -11,6 +12,9 @@ class Material;
 }
 namespace My::Scriptables::Pooling {
 class SuperHeroPooling_SO;
+}
+namespace My::Characters::Hero {
+class SingleSuperhero;
 }
 
 namespace My::Scriptables::Managers {
@@ -24,11 +28,17 @@ public:
     // Raised after every merge.
     engine::AuthoredEvent OnMerge;
 
+    // The hero the latest merge made (what OnMerge's listeners look at).
+    const engine::Ref<Characters::Hero::SingleSuperhero>& lastMerged() const { return lastMerged_; }
+
     // A hero of `commonSuperHeroPooling`'s merged kind at `pos`, growing from nothing, moving
     // on with `velocity`. Nothing happens for a kind without a merged variant.
     void Merge(const engine::Vec3& pos, const engine::Quat& rot,
                Pooling::SuperHeroPooling_SO* commonSuperHeroPooling, const engine::Vec3& velocity,
                engine::Material* material);
+
+private:
+    engine::Ref<Characters::Hero::SingleSuperhero> lastMerged_;
 };
 
 } // namespace My::Scriptables::Managers

@@ -30,6 +30,12 @@ bool Entity::IsChildOf(const Entity& ancestor) const {
     return false;
 }
 
+bool Entity::IsCosmetic() const {
+    for (const Entity* e = this; e; e = e->parent_)
+        if (e->cosmetic_) return true;
+    return false;
+}
+
 Entity& Entity::root() {
     Entity* e = this;
     while (e->parent_)

@@ -50,6 +50,13 @@ public:
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
+    // A cosmetic entity only shows the game (effects, their pools): the state digest leaves it
+    // and everything below it out. Authored as "cosmetic": true.
+    bool cosmeticSelf() const { return cosmetic_; }
+    void SetCosmetic(bool value) { cosmetic_ = value; }
+    // Marked itself or below a marked entity.
+    bool IsCosmetic() const;
+
     // Components.
     template <class T, class... A>
     T& AddComponent(A&&... args) {
@@ -122,6 +129,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    bool cosmetic_ = false;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;

@@ -19,9 +19,15 @@ uint64_t Mix(uint64_t z) {
     return z ^ (z >> 31);
 }
 
+// Cosmetic entities are left out altogether, so adding or removing an effect leaves the digest
+// as it was.
 void HashScene(const Scene& scene, StateHasher& h) {
-    h.AddU64(scene.entities().size());
+    uint64_t counted = 0;
+    for (const auto& e : scene.entities())
+        if (!e || !e->IsCosmetic()) ++counted;
+    h.AddU64(counted);
     for (const auto& e : scene.entities()) {
+        if (e && e->IsCosmetic()) continue;
         if (!e || e->destroyed() || !e->activeInHierarchy()) {
             h.AddU64(0);
             continue;

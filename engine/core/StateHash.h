@@ -5,7 +5,8 @@
 // HashWorldState walks the world in a fixed order: the clock, the random generator, every entity
 // of the active and the persistent scene in scene order (active flag and quantised position of
 // the live ones), each live component's own part (Component::HashState), then each system's
-// (WorldSystem::HashState), in creation order.
+// (WorldSystem::HashState), in creation order. Cosmetic entities (Entity::IsCosmetic) and their
+// components are not part of it.
 #pragma once
 
 #include "engine/core/Math.h"

@@ -23,9 +23,9 @@ public:
         if (node.contains("template")) return BuildNested(node, parent, isRoot);
 
         for (auto it = node.begin(); it != node.end(); ++it) {
-            static const char* kKeys[] = {"name",       "id",       "active",   "tag",
-                                          "layer",      "position", "rotation", "scale",
-                                          "components", "children"};
+            static const char* kKeys[] = {"name",  "id",         "active",   "tag",
+                                          "layer", "cosmetic",   "position", "rotation",
+                                          "scale", "components", "children"};
             if (std::find_if(std::begin(kKeys), std::end(kKeys),
                              [&](const char* k) { return it.key() == k; }) == std::end(kKeys)) {
                 auto scope = ctx_.At(it.key());
@@ -103,6 +103,10 @@ private:
                 if (e.layer_ < 0 || e.layer_ > 31) ctx_.Fail("a layer is a number from 0 to 31");
             }
         }
+        if (node.contains("cosmetic")) {
+            auto scope = ctx_.At("cosmetic");
+            FieldCodec<bool>::Load(e.cosmetic_, node["cosmetic"], ctx_);
+        }
         Transform& t = e.transform();
         if (node.contains("position")) {
             auto scope = ctx_.At("position");
@@ -167,8 +171,8 @@ private:
         if (std::find(nesting_.begin(), nesting_.end(), &nested) != nesting_.end())
             ctx_.Fail("template \"" + nested.name() + "\" contains itself");
         for (auto it = node.begin(); it != node.end(); ++it) {
-            static const char* kKeys[] = {"template", "name",     "id",       "active", "tag",
-                                          "layer",    "position", "rotation", "scale"};
+            static const char* kKeys[] = {"template", "name",     "id",       "active",   "tag",
+                                          "layer",    "cosmetic", "position", "rotation", "scale"};
             if (std::find_if(std::begin(kKeys), std::end(kKeys),
                              [&](const char* k) { return it.key() == k; }) == std::end(kKeys)) {
                 auto scope = ctx_.At(it.key());

@@ -5,6 +5,7 @@
 //     "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1] (or 2),
 //     "components": [ { "type": "GunShoot", "id": "shoot", "enabled": true, ...fields } ],
 //     "children": [ ...nodes... ] }
+// "cosmetic": true marks an entity that only shows the game (effects): see Entity::IsCosmetic.
 // A node may instead nest another template, overriding its root's placement and name:
 //   { "template": "$Gun", "id": "gun", "position": [0, 0, 3] }
 // A scene file: { "entities": [ ...nodes... ] }.

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -130,8 +131,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
     for (const Sorted& o : opaque_) {
-        const Material* m = o.renderer->sharedMaterial();
-        DrawMesh(*o.renderer, m ? m->color : Color::White());
+        DrawMesh(*o.renderer, o.renderer->drawColor());
         ++stats.meshes;
     }
     if (!transparent_.empty()) {
@@ -141,7 +141,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const Sorted& t : transparent_) {
-            DrawMesh(*t.renderer, t.renderer->sharedMaterial()->color);
+            DrawMesh(*t.renderer, t.renderer->drawColor());
             ++stats.transparentMeshes;
         }
         glDepthMask(GL_TRUE);
@@ -166,7 +166,8 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color) {
     if (!mesh) return;
     const GpuMesh* gpu = meshes_.Get(*mesh);
     if (!gpu) return;
-    const Mat4& model = renderer.transform().localToWorldMatrix();
+    Mat4 model = renderer.transform().localToWorldMatrix();
+    if (renderer.displayScale != 1) model = glm::scale(model, Vec3(renderer.displayScale));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const Material* m = renderer.sharedMaterial();
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m ? m->texture : std::string()).id);

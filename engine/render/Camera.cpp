@@ -61,9 +61,14 @@ float Camera::aspect() const {
     return p.height > 0 && p.width > 0 ? p.width / p.height : 1.0f;
 }
 
+Vec3 Camera::viewPosition() const {
+    const Transform& t = transform();
+    return t.position() + t.rotation() * viewOffset;
+}
+
 Mat4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
-    Mat4 cameraToWorld = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    Mat4 cameraToWorld = glm::translate(Mat4(1.0f), viewPosition()) * glm::mat4_cast(t.rotation());
     return glm::inverse(cameraToWorld);
 }
 
@@ -99,8 +104,7 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
         float halfH = std::tan(glm::radians(fieldOfView) * 0.5f);
         view = {nx * halfH * a * viewport.z, ny * halfH * viewport.z, viewport.z};
     }
-    const Transform& t = transform();
-    return t.position() + t.rotation() * view;
+    return viewPosition() + transform().rotation() * view;
 }
 
 Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
@@ -124,9 +128,8 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
 
 Ray Camera::ViewportPointToRay(const Vec3& viewport) const {
     Vec3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
-    Vec3 dir = orthographic
-                   ? transform().forward()
-                   : ViewportToWorldPoint({viewport.x, viewport.y, 1}) - transform().position();
+    Vec3 dir = orthographic ? transform().forward()
+                            : ViewportToWorldPoint({viewport.x, viewport.y, 1}) - viewPosition();
     float len = glm::length(dir);
     return {nearPoint, len > 0 ? dir / len : transform().forward()};
 }

@@ -29,6 +29,10 @@ public:
     Rect rect{0, 0, 1, 1}; // normalised part of the screen the camera draws into
     float depth = 0;       // cameras draw in increasing depth
     uint32_t cullingMask = 0xFFFFFFFFu;
+    // Shifts the view along the camera's own axes without moving its transform (a shake):
+    // whatever places the camera keeps seeing its pose, while the view and every conversion
+    // below see the shifted one.
+    Vec3 viewOffset{0, 0, 0};
 
     // The first enabled camera tagged "MainCamera" in the current world, or null.
     static Camera* main();
@@ -37,6 +41,8 @@ public:
     Rect pixelRect() const;
     float aspect() const;
 
+    // Where the view is from: the transform's position shifted by viewOffset.
+    Vec3 viewPosition() const;
     // World to camera space (x right, y up, z forward).
     Mat4 worldToCameraMatrix() const;
     // Camera space to clip space (OpenGL depth range -1..1).

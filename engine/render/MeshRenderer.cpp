@@ -7,6 +7,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderRegistry.h"
 
+#include <algorithm>
+
 HG_COMPONENT(engine::MeshRenderer) {
     using engine::MeshRenderer;
     t.Field("material", &MeshRenderer::sharedMaterial_);
@@ -41,6 +43,15 @@ Material& MeshRenderer::material() {
     }
     sharedMaterial_ = Ref<Material>(instance_.get());
     return *instance_;
+}
+
+Color MeshRenderer::drawColor() const {
+    const Material* m = sharedMaterial();
+    const Color base = m ? m->color : Color::White();
+    if (tint.a <= 0) return base;
+    Color c = Color::Lerp(base, tint, std::min(tint.a, 1.0f));
+    c.a = base.a;
+    return c;
 }
 
 const Mesh* MeshRenderer::drawMesh() const {

@@ -18,6 +18,14 @@ class MeshRenderer : public Component {
 public:
     bool castShadows = true;
     bool receiveShadows = true;
+    // For effects that must leave shared materials and transforms alone (a hit flash, a pop):
+    // the colour drawn is the material's with `tint` mixed over it by the tint's alpha, and the
+    // mesh is drawn `displayScale` times its size about the entity's origin. bounds() and
+    // physics do not see either.
+    Color tint = Color::Clear();
+    float displayScale = 1;
+    // The material's colour with the tint mixed in (alpha kept).
+    Color drawColor() const;
 
     Material* sharedMaterial() const { return sharedMaterial_.Get(); }
     void SetSharedMaterial(Material* material) { sharedMaterial_ = Ref<Material>(material); }

@@ -21,6 +21,11 @@ HG_COMPONENT(engine::ParticleSystem) {
     t.Field("startSpeed", &ParticleSystem::startSpeed);
     t.Field("startSize", &ParticleSystem::startSize);
     t.Field("startColor", &ParticleSystem::startColor);
+    t.Field("palette", &ParticleSystem::palette);
+    t.Field("speedRandomness", &ParticleSystem::speedRandomness);
+    t.Field("sizeRandomness", &ParticleSystem::sizeRandomness);
+    t.Field("endSizeFactor", &ParticleSystem::endSizeFactor);
+    t.Field("drag", &ParticleSystem::drag);
     t.Field("gravity", &ParticleSystem::gravity);
     t.Field("shape", &ParticleSystem::shape);
     t.Field("coneAngle", &ParticleSystem::coneAngle);
@@ -98,15 +103,34 @@ void ParticleSystem::Clear() {
     particles_.clear();
 }
 
+size_t ParticleSystem::Room(int count) const {
+    size_t room = static_cast<size_t>(maxParticles_) - particles_.size();
+    return count > 0 ? std::min(static_cast<size_t>(count), room) : 0;
+}
+
 void ParticleSystem::Emit(int count) {
     EnsureBuffer();
-    size_t room = static_cast<size_t>(maxParticles_) - particles_.size();
-    size_t n = count > 0 ? std::min(static_cast<size_t>(count), room) : 0;
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0, n = Room(count); i < n; ++i)
         EmitOne();
 }
 
+void ParticleSystem::EmitAt(const Vec3& position, int count) {
+    EnsureBuffer();
+    for (size_t i = 0, n = Room(count); i < n; ++i)
+        EmitOneAt(position, false, nullptr);
+}
+
+void ParticleSystem::EmitAt(const Vec3& position, int count, const Color& color) {
+    EnsureBuffer();
+    for (size_t i = 0, n = Room(count); i < n; ++i)
+        EmitOneAt(position, false, &color);
+}
+
 void ParticleSystem::EmitOne() {
+    EmitOneAt(Vec3(0), true, nullptr);
+}
+
+void ParticleSystem::EmitOneAt(const Vec3& at, bool fromEntity, const Color* color) {
     float z;
     if (shape == Shape::Cone) {
         float angle = std::clamp(coneAngle, 0.0f, 180.0f);
@@ -117,17 +141,26 @@ void ParticleSystem::EmitOne() {
     float phi = rng_.Range(0.0f, kTwoPi);
     float r = std::sqrt(std::max(0.0f, 1 - z * z));
     Vec3 dir(r * std::cos(phi), r * std::sin(phi), z); // about +z, the entity's forward axis
-    Vec3 origin(0);
+    Vec3 origin = at;
     if (simulationSpace == SimulationSpace::World) {
         const Transform& t = transform();
-        origin = t.position();
+        if (fromEntity) origin = t.position();
         dir = t.rotation() * dir;
     }
+    // Extra draws only for the options in use, so a plain system keeps its old sequence.
+    float speed = startSpeed, size = startSize;
+    if (speedRandomness > 0) speed *= 1 - std::clamp(speedRandomness, 0.0f, 1.0f) * rng_.Value();
+    if (sizeRandomness > 0) size *= 1 - std::clamp(sizeRandomness, 0.0f, 1.0f) * rng_.Value();
     Particle p;
     p.position = origin;
-    p.velocity = dir * startSpeed;
-    p.size = startSize;
-    p.color = startColor;
+    p.velocity = dir * speed;
+    p.size = p.startSize = size;
+    if (color)
+        p.color = *color;
+    else if (!palette.empty())
+        p.color = palette[static_cast<size_t>(rng_.Range(0, static_cast<int>(palette.size())))];
+    else
+        p.color = startColor;
     p.lifetime = lifetime;
     particles_.push_back(p);
 }
@@ -138,6 +171,8 @@ void ParticleSystem::Simulate(float dt) {
 
     Vec3 g(0, -kGravity * gravity, 0);
     if (simulationSpace == SimulationSpace::Local) g = glm::inverse(transform().rotation()) * g;
+    const float keep = drag > 0 ? std::max(0.0f, 1 - drag * dt) : 1.0f;
+    const bool sizing = endSizeFactor != 1;
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.age += dt;
@@ -146,8 +181,9 @@ void ParticleSystem::Simulate(float dt) {
             particles_.pop_back();
             continue;
         }
-        p.velocity += g * dt;
+        p.velocity = (p.velocity + g * dt) * keep;
         p.position += p.velocity * dt;
+        if (sizing) p.size = p.startSize * (1 + (endSizeFactor - 1) * (p.age / p.lifetime));
         ++i;
     }
 

@@ -1,9 +1,14 @@
 // ParticleSystem: a simple emitter. Each cycle of `duration` seconds starts with a burst and
 // emits `rate` particles per second; particles fly from the entity at `startSpeed` (in random
 // directions over a sphere, or within a cone about the entity's forward axis), fall with
-// `gravity` times the world's gravity, and die after `lifetime` seconds. Particles live in a
-// buffer reserved for `maxParticles`, so simulating allocates nothing; the renderer draws them
-// from particles(). Simulation runs on game time in the per-frame step.
+// `gravity` times the world's gravity, slow down by `drag`, and die after `lifetime` seconds.
+// Speed and size may vary per particle, colours may come from a palette, and a particle's size
+// goes from its start size to `endSizeFactor` times it over its life. Particles live in a buffer
+// reserved for `maxParticles`, so simulating allocates nothing; the renderer draws them from
+// particles(). Simulation runs on game time in the per-frame step.
+//
+// One system can also serve many places: EmitAt puts particles at a given point (a pool of
+// short bursts shared by every enemy, say) whether or not the system is playing.
 #pragma once
 
 #include "engine/core/Color.h"
@@ -22,6 +27,7 @@ struct Particle {
     Vec3 position{0, 0, 0}; // world space, or the entity's local space (see simulationSpace)
     Vec3 velocity{0, 0, 0};
     float size = 1;
+    float startSize = 1;
     Color color;
     float age = 0;
     float lifetime = 1;
@@ -46,6 +52,15 @@ public:
     float startSpeed = 1;
     float startSize = 0.1f;
     Color startColor = Color::White();
+    // When not empty, each particle takes one of these at random instead of startColor.
+    std::vector<Color> palette;
+    // 0..1: each particle's speed (size) is drawn between (1 - randomness) and 1 times the start
+    // value.
+    float speedRandomness = 0;
+    float sizeRandomness = 0;
+    // A particle's size at the end of its life, as a multiple of its start size.
+    float endSizeFactor = 1;
+    float drag = 0;    // fraction of the velocity lost per second
     float gravity = 0; // multiple of the world's gravity (9.81 down)
     Shape shape = Shape::Sphere;
     float coneAngle = 25; // degrees, for the cone shape
@@ -63,6 +78,11 @@ public:
     void Clear();
     // Emits `count` particles now (as many as fit).
     void Emit(int count);
+    // Emits `count` particles at `position` (world space; the system's own space when it
+    // simulates locally), flying out in the system's shape and turn. With a colour, they take it
+    // instead of the start colour or palette.
+    void EmitAt(const Vec3& position, int count);
+    void EmitAt(const Vec3& position, int count, const Color& color);
     // Advances by `dt` seconds of game time (the per-frame step calls it).
     void Simulate(float dt);
 
@@ -91,6 +111,8 @@ private:
     HG_REFLECTED(ParticleSystem);
     void EnsureBuffer();
     void EmitOne();
+    void EmitOneAt(const Vec3& at, bool fromEntity, const Color* color);
+    size_t Room(int count) const;
 
     int maxParticles_ = 256;
     std::vector<Particle> particles_;

@@ -43,6 +43,8 @@ public:
     // Rebuilds from the given canvases; pointers stay valid until the scene changes.
     void Build(const std::vector<Ref<Canvas>>& canvases);
     const std::vector<UiDrawItem>& items() const { return items_; }
+    // Room for this many root canvases at once.
+    void ReserveRoots(size_t count) { roots_.reserve(count); }
 
 private:
     // Where a pressed control puts its graphics: p -> scale * p + offset, then tinted.

@@ -23,6 +23,11 @@ void UiPointerRouter::Register(Canvas& canvas) {
         canvases_.emplace_back(canvas);
 }
 
+void UiPointerRouter::ReserveCanvases(size_t count) {
+    canvases_.reserve(canvases_.capacity() + count);
+    drawList_.ReserveRoots(canvases_.capacity());
+}
+
 void UiPointerRouter::Unregister(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
 }

@@ -28,6 +28,9 @@ public:
 
     // Canvases join while they are enabled.
     void Register(Canvas& canvas);
+    // Room for `count` more canvases at once (a pool of effects that shows them a few at a
+    // time), so that enabling them later allocates nothing.
+    void ReserveCanvases(size_t count);
     void Unregister(Canvas& canvas);
     const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
 

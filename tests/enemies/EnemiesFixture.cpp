@@ -114,6 +114,7 @@ void LoadEnemyAssetsInto(engine::AssetDatabase& db) {
     add(assets / "containers", "");
     add(assets / "materials", "");
     add(assets / "pools", "Enemy");
+    add(assets / "effects", ""); // what the enemies report their hits to
     add(assets / "templates" / "enemies", "");
     add(assets / "templates" / "bullets", "Enemy");
     // The behaviour tests count damage against a grunt of 100 health, whatever the shipped

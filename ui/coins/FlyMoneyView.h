@@ -51,6 +51,8 @@ public:
     void InitPool();
 
     int shownMoney() const { return _currentMoneyViewValue; }
+    // Where the coins fly to.
+    engine::Entity* endFlyPoint() const { return coinEndFlyPoint.Get(); }
     size_t idleCoinCount() const { return _coins.size(); }
 
 protected:

@@ -12,6 +12,7 @@
 
 namespace {
 
+using engine::Ref;
 using engine::StateHasher;
 using testing_support::HeadlessTest;
 
@@ -92,6 +93,30 @@ TEST_F(StateHashWorld, ComponentsAddTheirPartOnlyWhileEnabled) {
     const uint64_t off = engine::HashWorldState(world());
     c.count = 6;
     EXPECT_EQ(engine::HashWorldState(world()), off);
+}
+
+TEST_F(StateHashWorld, CosmeticEntitiesAndWhatIsBelowThemAreLeftOut) {
+    engine::Entity& game = world().CreateEntity("Game");
+    game.AddComponent<Counter>().count = 3;
+    const uint64_t bare = engine::HashWorldState(world());
+
+    // An effect pool laid beside it, and effects made under it later, change nothing.
+    Ref<engine::Entity> fx = headless.Spawn("Fx", R"({ "name": "Fx", "cosmetic": true,
+        "children": [ { "name": "Spark", "position": [1, 2, 3] } ] })");
+    ASSERT_TRUE(fx->cosmeticSelf());
+    engine::Entity& label = world().CreateEntity("Label", fx.Get());
+    label.AddComponent<Counter>().count = 9;
+    EXPECT_TRUE(label.IsCosmetic());
+    EXPECT_FALSE(label.cosmeticSelf());
+    EXPECT_EQ(engine::HashWorldState(world()), bare);
+    label.transform().SetPosition({5, 5, 5});
+    fx->SetActive(false);
+    EXPECT_EQ(engine::HashWorldState(world()), bare);
+
+    // Taken out of the effect, the same entity counts.
+    label.SetParent(nullptr);
+    EXPECT_FALSE(label.IsCosmetic());
+    EXPECT_NE(engine::HashWorldState(world()), bare);
 }
 
 TEST_F(StateHashWorld, TwoWorldsOfOneSeedRunAlike) {

@@ -184,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"missing template",
                    R"({ "components": [ { "type": "Holder", "spawn": "$Nope" } ] })",
                    "/components/0/spawn", "no template named \"Nope\""},
+        BrokenCase{"cosmetic not a flag", R"({ "children": [ { "cosmetic": "yes" } ] })",
+                   "/children/0/cosmetic", "expected true or false"},
         BrokenCase{"deep child", R"({ "children": [ { "children": [ { "posit": 1 } ] } ] })",
                    "/children/0/children/0/posit", "unknown entity key"},
         BrokenCase{"duplicate id", R"({ "id": "a", "children": [ { "id": "a" } ] })",

@@ -206,4 +206,28 @@ TEST_F(CameraTest, LoadsItsFieldsFromJson) {
     EXPECT_EQ(Camera::main(), cam);
 }
 
+TEST_F(CameraTest, AViewOffsetShiftsTheViewAndConversionsButNotTheTransform) {
+    Camera& cam = MakeCamera({1, 2, 3}, {0, 90, 0}); // looking along +x, right is -z
+    const Vec3 point{11, 2, 3};
+    const Vec3 before = cam.WorldToScreenPoint(point);
+    ExpectNear(before, {540, 960, 10}, 1e-3f);
+
+    cam.viewOffset = {0.5f, 0, 0}; // half a metre to the camera's right
+    ExpectNear(cam.viewPosition(), {1, 2, 2.5f}, 1e-5f);
+    EXPECT_EQ(cam.transform().position(), Vec3(1, 2, 3));
+    const Vec3 shifted = cam.WorldToScreenPoint(point);
+    EXPECT_LT(shifted.x, before.x) << "the view moved right, so the point shows further left";
+    EXPECT_NEAR(shifted.y, before.y, 1e-3f);
+    // Every conversion agrees with the shifted view.
+    ExpectNear(cam.ScreenToWorldPoint(shifted), point, 1e-3f);
+    const Ray ray = cam.ScreenPointToRay(shifted);
+    EXPECT_NEAR(glm::length(glm::cross(ray.direction, glm::normalize(point - ray.origin))), 0,
+                1e-4f);
+    const Vec4 clip = cam.projectionMatrix() * cam.worldToCameraMatrix() * Vec4(point, 1);
+    EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * 1080, shifted.x, 1e-2f);
+
+    cam.viewOffset = Vec3(0);
+    ExpectNear(cam.WorldToScreenPoint(point), before, 1e-4f);
+}
+
 } // namespace

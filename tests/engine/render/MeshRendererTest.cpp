@@ -115,6 +115,26 @@ TEST_F(MeshRendererTest, BoundsFollowTheDrawnMeshAndTheTransform) {
     EXPECT_EQ(bare.bounds().size(), Vec3(0));
 }
 
+TEST_F(MeshRendererTest, TintAndDisplayScaleChangeOnlyWhatIsDrawn) {
+    MeshRenderer& r = Spawn("Crate", R"({ "name": "Crate", "components": [
+        { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    asset("Red").color.a = 0.5f;
+    EXPECT_EQ(r.drawColor(), (Color{1, 0, 0, 0.5f})) << "no tint: the material's colour";
+    r.tint = Color{0, 0, 1, 0.25f};
+    const Color c = r.drawColor();
+    EXPECT_NEAR(c.r, 0.75f, 1e-6f);
+    EXPECT_NEAR(c.b, 0.25f, 1e-6f);
+    EXPECT_FLOAT_EQ(c.a, 0.5f) << "the material's alpha is kept";
+    r.tint = Color{0, 1, 0, 3};
+    EXPECT_EQ(r.drawColor(), (Color{0, 1, 0, 0.5f})) << "more than a full tint is a full tint";
+    // Neither the shared material, the bounds nor the transform see them.
+    r.displayScale = 3;
+    EXPECT_EQ(asset("Red").color, (Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(r.sharedMaterial(), &asset("Red"));
+    EXPECT_NEAR(r.bounds().size().x, 1, 1e-5f);
+    EXPECT_EQ(r.transform().localScale(), Vec3(1));
+}
+
 TEST_F(MeshRendererTest, FlagsDefaultOnAndLoadFromJson) {
     MeshRenderer& r = Spawn("Flat", R"({ "name": "Flat", "components": [
         { "type": "MeshFilter", "mesh": "plane" },

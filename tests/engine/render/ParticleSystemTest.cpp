@@ -209,6 +209,95 @@ TEST_F(ParticleSystemTest, AnEffectMadeInactiveFirstPlaysWithoutAllocating) {
     EXPECT_EQ(ps.particleCount(), 24u);
 }
 
+TEST_F(ParticleSystemTest, EmitAtServesManyPlacesWithoutPlaying) {
+    ParticleSystem& ps = Spawn(R"("playOnAwake": false, "lifetime": 0.5, "startSpeed": 2,
+                                  "startColor": "#FF0000", "maxParticles": 10)");
+    ps.transform().SetPosition({50, 50, 50});
+    Step();
+    EXPECT_EQ(ps.particleCount(), 0u);
+    ps.EmitAt({1, 0, 0}, 3);
+    ps.EmitAt({0, 0, 7}, 2, Color{0, 1, 0, 1});
+    ASSERT_EQ(ps.particleCount(), 5u);
+    EXPECT_FALSE(ps.isPlaying()) << "emitting at a place does not start the system";
+    for (size_t i = 0; i < 5; ++i) {
+        const Particle& p = ps.particles()[i];
+        EXPECT_EQ(p.position, i < 3 ? Vec3(1, 0, 0) : Vec3(0, 0, 7));
+        EXPECT_EQ(p.color, i < 3 ? (Color{1, 0, 0, 1}) : (Color{0, 1, 0, 1}));
+        EXPECT_NEAR(glm::length(p.velocity), 2, 1e-4f);
+    }
+    ps.EmitAt({0, 0, 0}, 100);
+    EXPECT_EQ(ps.particleCount(), 10u) << "as many as fit";
+    StepSeconds(0.3);
+    EXPECT_EQ(ps.particleCount(), 10u) << "they fly and age while the system is stopped";
+    EXPECT_NE(ps.particles()[0].position, Vec3(1, 0, 0));
+    StepSeconds(0.3);
+    EXPECT_EQ(ps.particleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, SpeedSizeAndColourVaryWithinTheirBoundsAndChangeOverLife) {
+    ParticleSystem& ps = Spawn(R"("burst": 200, "lifetime": 1, "startSpeed": 4,
+        "speedRandomness": 0.5, "startSize": 0.2, "sizeRandomness": 0.25, "endSizeFactor": 3,
+        "palette": ["#FF0000", "#00FF00", "#0000FF"], "maxParticles": 200)");
+    Step(1, 0.001f);
+    ASSERT_EQ(ps.particleCount(), 200u);
+    float slowest = 10, fastest = 0, smallest = 10;
+    int reds = 0, greens = 0, blues = 0;
+    for (const Particle& p : ps.particles()) {
+        const float speed = glm::length(p.velocity);
+        slowest = std::min(slowest, speed);
+        fastest = std::max(fastest, speed);
+        smallest = std::min(smallest, p.size);
+        EXPECT_LE(p.size, 0.2f + 1e-6f);
+        reds += p.color.r == 1;
+        greens += p.color.g == 1;
+        blues += p.color.b == 1;
+        EXPECT_FLOAT_EQ(p.color.r + p.color.g + p.color.b, 1) << "one palette colour each";
+    }
+    EXPECT_GE(slowest, 2 - 1e-4f);
+    EXPECT_LE(fastest, 4 + 1e-4f);
+    EXPECT_LT(slowest, 2.5f);
+    EXPECT_GT(fastest, 3.5f);
+    EXPECT_GE(smallest, 0.15f - 1e-6f);
+    EXPECT_GT(reds, 30);
+    EXPECT_GT(greens, 30);
+    EXPECT_GT(blues, 30);
+    // Half way through its life a particle is twice its start size (1 to 3 over the life).
+    const float start = ps.particles()[0].startSize;
+    ps.Simulate(0.5f - ps.particles()[0].age);
+    EXPECT_NEAR(ps.particles()[0].size, start * 2, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, DragSlowsParticlesDown) {
+    ParticleSystem& free = Spawn(R"("burst": 1, "lifetime": 10, "startSpeed": 5)", "Free");
+    ParticleSystem& held =
+        Spawn(R"("burst": 1, "lifetime": 10, "startSpeed": 5, "drag": 2)", "Held");
+    Step(1, 0.001f);
+    for (int i = 0; i < 60; ++i) {
+        free.Simulate(1.0f / 60);
+        held.Simulate(1.0f / 60);
+    }
+    EXPECT_NEAR(glm::length(free.particles()[0].velocity), 5, 1e-4f);
+    const float slowed = glm::length(held.particles()[0].velocity);
+    EXPECT_LT(slowed, 5 * 0.2f);
+    EXPECT_GT(slowed, 0);
+}
+
+TEST_F(ParticleSystemTest, EmittingAtPlacesAllocatesNothing) {
+    ParticleSystem& ps = Spawn(R"("playOnAwake": false, "lifetime": 0.2, "speedRandomness": 0.5,
+        "sizeRandomness": 0.5, "endSizeFactor": 0.5, "drag": 1, "palette": ["#FFFFFF", "#FF0000"],
+        "maxParticles": 64)");
+    ps.EmitAt({0, 0, 0}, 64);
+    ps.Simulate(1);
+    testing_support::CountAllocations counter;
+    for (int i = 0; i < 200; ++i) {
+        ps.EmitAt({float(i), 0, 0}, 5, Color::White());
+        ps.EmitAt({0, float(i), 0}, 5);
+        ps.Simulate(1.0f / 60);
+    }
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_GT(ps.particleCount(), 0u);
+}
+
 TEST_F(ParticleSystemTest, LiveSystemsAreListedForTheRenderer) {
     ParticleSystem& ps = Spawn(R"("burst": 1)");
     auto& list = world().System<RenderRegistry>().particleSystems();
