@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/SceneUI.h"
@@ -72,8 +73,12 @@ protected:
     std::string StateText(const char* button) {
         engine::Entity* e = Find(button);
         if (!e) return "(no " + std::string(button) + ")";
-        for (engine::Entity* child : e->children())
+        // The switch shows its state as a text or as a picture.
+        for (engine::Entity* child : e->children()) {
             if (child->name() == "State") return child->GetComponent<engine::Text>()->text;
+            if (auto* icon = child->GetComponent<engine::Image>(); icon && !icon->sprite.empty())
+                return icon->sprite;
+        }
         return "(no state)";
     }
     // Steps until a voice plays `fx` (at most `seconds`).
@@ -277,7 +282,12 @@ TEST_F(SoundTest, StoredSwitchesAreHonouredFromTheStart) {
     Start();
     EXPECT_FALSE(audio().effectsEnabled());
     EXPECT_FALSE(audio().musicEnabled());
-    EXPECT_EQ(StateText("Sound Button"), StateText("Music Button"));
+    // Both show their off state ("OFF" or an "..._off" picture).
+    for (const char* b : {"Sound Button", "Music Button"}) {
+        std::string shown = StateText(b);
+        std::transform(shown.begin(), shown.end(), shown.begin(), ::tolower);
+        EXPECT_NE(shown.find("off"), std::string::npos) << b << " shows " << shown;
+    }
     Tap("Settings Button");
     StepSeconds(1);
     const std::string shownOff = StateText("Music Button");
