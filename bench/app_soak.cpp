@@ -138,7 +138,6 @@ ssize_t SinkWrite(void* cookie, const char* data, size_t size) {
     return static_cast<ssize_t>(size);
 }
 
-// Least-squares slope of the heap over the loads, in bytes per load.
 // Least-squares growth of a sampled figure per level load.
 template <class Figure>
 double Slope(const std::vector<const Sample*>& s, Figure figure) {
@@ -239,6 +238,8 @@ int main(int argc, char** argv) {
             rc = 1;
         }
         std::printf("soak: %s\n", sink.last.data());
+        if (auto* tweens = world.FindSystem<engine::TweenSystem>())
+            std::printf("soak: tween pool %zu records at the end\n", tweens->Capacity());
         std::printf("soak: %d levels in %.1f s wall (seed %llu), %zu level loads sampled\n",
                     options.levels, wall, static_cast<unsigned long long>(options.seed),
                     probe.samples().size());
@@ -302,7 +303,13 @@ int main(int argc, char** argv) {
         }
 
         if (after.size() >= 2) {
-            const double perLevel = Slope(after, [](const Sample& p) { return p.heap; });
+            // Each level is measured against its own first load after the warm-up: levels differ
+            // by megabytes, so the order they come in must not read as growth.
+            std::map<std::string, double> start;
+            for (const Sample* s : after)
+                start.try_emplace(s->level, s->heap);
+            const double perLevel =
+                Slope(after, [&start](const Sample& p) { return p.heap - start.at(p.level); });
             const double per1000 = perLevel * 1000.0;
             const double levelsAfter = after.back()->load - after.front()->load;
             std::printf(
