@@ -2,6 +2,7 @@
 
 #include "engine/core/Dispatch.h"
 #include "engine/core/Entity.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
@@ -12,7 +13,9 @@
 
 namespace engine {
 
-UiPointerRouter::UiPointerRouter() {
+// Canvases and elements place themselves as they come: the screen they met is laid out.
+UiPointerRouter::UiPointerRouter()
+    : laidOutWidth_(Screen::width()), laidOutHeight_(Screen::height()) {
     canvases_.reserve(16);
     presses_.reserve(16);
 }
@@ -28,8 +31,14 @@ void UiPointerRouter::Unregister(Canvas& canvas) {
 }
 
 const std::vector<UiDrawItem>& UiPointerRouter::BuildDrawList() {
+    laidOutWidth_ = Screen::width();
+    laidOutHeight_ = Screen::height();
     drawList_.Build(canvases_);
     return drawList_.items();
+}
+
+void UiPointerRouter::OnRender() {
+    if (Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_) BuildDrawList();
 }
 
 Component* FindPointerHandler(const Entity& entity) {
