@@ -189,13 +189,14 @@ TEST_F(CanvasLayoutTest, AMovedTransformBecomesTheNewAnchoredPosition) {
 
 // Nothing draws a headless world, so its frames list nothing; a resize is still laid out by the
 // next frame, as the window's would be.
+constexpr const char* kDrawnCorner =
+    R"({ "name": "Canvas", "components": [ { "type": "Canvas" } ],
+  "children": [ { "name": "Corner", "components": [ { "type": "RectTransform",
+      "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [216, 216] },
+      { "type": "Image" } ] } ] })";
+
 TEST_F(CanvasLayoutTest, FramesListNothingButFollowAResize) {
-    Entity& ui = headless
-                     .Spawn("Drawn", R"({ "name": "Canvas", "components": [ { "type": "Canvas" } ],
-      "children": [ { "name": "Corner", "components": [ { "type": "RectTransform",
-          "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [216, 216] },
-          { "type": "Image" } ] } ] })")
-                     .Require();
+    Entity& ui = *headless.Spawn("Drawn", kDrawnCorner);
     auto& router = world().System<UiPointerRouter>();
     Step(3);
     EXPECT_TRUE(router.drawList().empty());
