@@ -149,9 +149,15 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
+        lists_.Refresh(*c);
         Guarded([c] { c->OnStart(); });
     }
     pendingStarts_.clear();
+}
+
+void World::SetLive(Component& c, bool live) {
+    c.live_ = live;
+    lists_.Refresh(c);
 }
 
 void World::QueueStart(Component& c) {
@@ -182,7 +188,7 @@ void World::ComponentAttached(Component& c) {
     c.created_ = true;
     Guarded([&] { c.OnCreate(); });
     if (!c.destroyed_ && e.activeInHierarchy_ && c.enabled_ && !c.live_) {
-        c.live_ = true;
+        SetLive(c, true);
         Guarded([&] { c.OnEnable(); });
         QueueStart(c);
     }
@@ -232,7 +238,7 @@ void World::ActivateComponents(Entity& e) {
             Guarded([c] { c->OnCreate(); });
         }
         if (self && e.activeInHierarchy_ && !c->destroyed_ && c->enabled_ && !c->live_) {
-            c->live_ = true;
+            SetLive(*c, true);
             Guarded([c] { c->OnEnable(); });
             QueueStart(*c);
         }
@@ -246,7 +252,7 @@ void World::DeactivateComponents(Entity& e) {
         Component* c = e.components_[i].get();
         if (c->destroyed_) continue;
         if (c->live_) {
-            c->live_ = false;
+            SetLive(*c, false);
             Guarded([c] { c->OnDisable(); });
         }
         c->StopAllRoutines();
@@ -259,11 +265,11 @@ void World::SetComponentEnabled(Component& c, bool value) {
     Entity& e = c.entity();
     if (!e.activeInHierarchy_ || !c.created_) return;
     if (value && !c.live_) {
-        c.live_ = true;
+        SetLive(c, true);
         Guarded([&] { c.OnEnable(); });
         QueueStart(c);
     } else if (!value && c.live_) {
-        c.live_ = false;
+        SetLive(c, false);
         Guarded([&] { c.OnDisable(); });
     }
 }
@@ -283,7 +289,7 @@ void World::DestroyImmediate(Component& c) {
     if (c.destroyed_) return;
     Ref<Component> self(&c);
     if (c.live_) {
-        c.live_ = false;
+        SetLive(c, false);
         Guarded([&] { c.OnDisable(); });
     }
     if (!self || c.destroyed_) return;
@@ -323,7 +329,7 @@ void World::DestroyImmediate(Entity& root) {
         for (size_t k = 0; k < e->components_.size(); ++k) {
             Component* c = e->components_[k].get();
             if (c && c->live_) {
-                c->live_ = false;
+                SetLive(*c, false);
                 Guarded([c] { c->OnDisable(); });
             }
             if (c) c->StopAllRoutines();

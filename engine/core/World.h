@@ -153,6 +153,7 @@ private:
     void ActivateComponents(Entity& e);
     void DeactivateComponents(Entity& e);
     void SetComponentEnabled(Component& c, bool value);
+    void SetLive(Component& c, bool live);
     void QueueStart(Component& c);
     void RunStarts();
     void FlushDestroyed();
