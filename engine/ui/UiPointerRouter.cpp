@@ -2,6 +2,7 @@
 
 #include "engine/core/Dispatch.h"
 #include "engine/core/Entity.h"
+#include "engine/core/TypeCast.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -44,7 +45,7 @@ void UiPointerRouter::OnRender() {
 Component* FindPointerHandler(const Entity& entity) {
     for (const Entity* e = &entity; e; e = e->parent())
         for (const auto& c : e->components())
-            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled() && c->alive())
+            if (TypeCast::Is<PointerHandler>(*c) && c->isActiveAndEnabled() && c->alive())
                 return c.get();
     return nullptr;
 }
@@ -113,7 +114,7 @@ bool UiPointerRouter::PointerDown(int pointerId, Vec2 screenPos) {
     if (Component* h = FindPointerHandler(hit->entity())) {
         p.handler = Ref<Component>(h);
         PointerEvent e{pointerId, screenPos, screenPos, {0, 0}};
-        Guarded([&] { dynamic_cast<PointerHandler*>(h)->OnPointerDown(e); });
+        Guarded([&] { TypeCast::To<PointerHandler>(*h)->OnPointerDown(e); });
     }
     return true;
 }
@@ -125,7 +126,7 @@ void UiPointerRouter::PointerMove(int pointerId, Vec2 screenPos) {
     p->lastPosition = screenPos;
     if (!p->taken) return;
     if (Component* h = p->handler.Get(); h && h->isActiveAndEnabled())
-        Guarded([&] { dynamic_cast<PointerHandler*>(h)->OnDrag(e); });
+        Guarded([&] { TypeCast::To<PointerHandler>(*h)->OnDrag(e); });
 }
 
 bool UiPointerRouter::PointerUp(int pointerId, Vec2 screenPos) {
@@ -138,13 +139,13 @@ bool UiPointerRouter::PointerUp(int pointerId, Vec2 screenPos) {
     p->handler.Reset();
     Component* h = handler.Get();
     if (!h) return true;
-    Guarded([&] { dynamic_cast<PointerHandler*>(h)->OnPointerUp(e); });
+    Guarded([&] { TypeCast::To<PointerHandler>(*h)->OnPointerUp(e); });
     // The up step may have changed the UI: look again.
     h = handler.Get();
     if (!h) return true;
     Graphic* over = Raycast(screenPos);
     if (over && FindPointerHandler(over->entity()) == h)
-        Guarded([&] { dynamic_cast<PointerHandler*>(h)->OnPointerClick(e); });
+        Guarded([&] { TypeCast::To<PointerHandler>(*h)->OnPointerClick(e); });
     return true;
 }
 
