@@ -19,6 +19,7 @@
 #include "enemies/ActiveEnemiesContainer_SO.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Entity.h"
+#include "engine/core/FrameTimings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -159,6 +160,7 @@ struct FrameCost {
     double wall = 0;
     double cpu = 0;
     size_t allocations = 0;
+    engine::FrameTimings parts;
 };
 FrameCost PlayFrame(engine::World& world, app::AutoplayBot& bot) {
     bot.Update();
@@ -167,13 +169,19 @@ FrameCost PlayFrame(engine::World& world, app::AutoplayBot& bot) {
     const auto start = Clock::now();
     world.Frame(kFrame);
     const double wall = Since(start);
-    return {wall, ThreadSeconds() - cpu, counting.count()};
+    return {wall, ThreadSeconds() - cpu, counting.count(), world.lastFrameTimings()};
 }
 
 struct Tally {
     double wall = 0, cpu = 0, frames = 0, alive = 0;
     size_t allocations = 0, allocatingFrames = 0;
+    engine::FrameTimings parts;
     void Add(const FrameCost& c, int enemiesAlive) {
+        parts.physics += c.parts.physics;
+        parts.navigation += c.parts.navigation;
+        parts.update += c.parts.update;
+        parts.tweens += c.parts.tweens;
+        parts.total += c.parts.total;
         wall += c.wall;
         cpu += c.cpu;
         allocations += c.allocations;
@@ -189,6 +197,14 @@ struct Tally {
         state.counters["allocs_per_frame"] = double(allocations) / frames;
         state.counters["allocating_frames"] = double(allocatingFrames);
         state.counters["enemies_alive"] = alive / frames;
+        // Where the wall time of a frame went (World::Frame's own clock).
+        state.counters["physics_us"] = parts.physics / frames * 1e6;
+        state.counters["navigation_us"] = parts.navigation / frames * 1e6;
+        state.counters["update_us"] = parts.update / frames * 1e6;
+        state.counters["tweens_us"] = parts.tweens / frames * 1e6;
+        state.counters["rest_us"] =
+            (parts.total - parts.physics - parts.navigation - parts.update - parts.tweens) /
+            frames * 1e6;
     }
 };
 
@@ -349,6 +365,11 @@ int main(int argc, char** argv) {
                     level, frameNs / 1e3, figure(level, "sim_per_cpu"),
                     empty > 0 ? frameNs / empty : 0, bare > 0 ? frameNs / bare : 0,
                     figure(level, "allocs_per_frame"), figure(level, "enemies_alive"));
+        std::printf("  of which physics %.1f us, navigation %.1f us, updates %.1f us, tweens "
+                    "%.1f us, the rest %.1f us\n",
+                    figure(level, "physics_us"), figure(level, "navigation_us"),
+                    figure(level, "update_us"), figure(level, "tweens_us"),
+                    figure(level, "rest_us"));
     }
     benchmark::Shutdown();
     return 0;
