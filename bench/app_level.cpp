@@ -17,6 +17,9 @@
 #include "app/AutoplayRunner.h"
 #include "app/Options.h"
 #include "enemies/ActiveEnemiesContainer_SO.h"
+#include "enemies/EnemyPooling_SO.h"
+#include "enemies/EnemyWaveCondition_Quantity_Random.h"
+#include "enemies/SpawnEnemiesOnAwake.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Entity.h"
 #include "engine/core/FrameTimings.h"
@@ -46,6 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using My::Scriptables::Container::ActiveEnemiesContainer_SO;
+using My::Scriptables::Pooling::EnemyPooling_SO;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kStressEnemies = 1000;
@@ -257,6 +261,28 @@ void RunningLevel(benchmark::State& state) {
     state.counters["level_loads"] = watch.loads();
 }
 
+// Fills each enemy pool with as many enemies as the level's waves take from it, so the frames
+// measured are those of a running crowd rather than of pools growing five enemies at a time.
+void FillPoolsForTheWaves(engine::World& world) {
+    using My::Core::Pooling::SpawnEnemiesOnAwake;
+    using My::Gameplay::Waves::EnemyWaveCondition_Quantity_Random;
+    std::map<const EnemyPooling_SO*, size_t> wanted;
+    std::vector<EnemyWaveCondition_Quantity_Random*> waves;
+    world.activeScene().FindObjectsOfType(waves, true);
+    for (const auto* wave : waves)
+        for (const auto& entry : wave->settings)
+            for (const auto& pool : entry.enemyPoolings)
+                if (pool) wanted[pool.Get()] += static_cast<size_t>(entry.quantity);
+    std::vector<SpawnEnemiesOnAwake*> spawners;
+    world.activeScene().FindObjectsOfType(spawners);
+    for (SpawnEnemiesOnAwake* spawner : spawners) {
+        EnemyPooling_SO& pool = *spawner->enemyPooling_SO;
+        const size_t want = wanted[&pool] + 2; // a pool with one left grows
+        if (want > pool.idleCount())
+            pool.Spawn(static_cast<int32_t>(want - pool.idleCount()), &spawner->entity());
+    }
+}
+
 // The stress level, shared by its benchmark and the bare-entities baseline.
 struct Stress {
     StressAssets assets;
@@ -265,6 +291,8 @@ struct Stress {
     int rampFrames = 0;
 
     Stress() {
+        PlayFrame(*game.world, bot); // the level's pools fill
+        FillPoolsForTheWaves(*game.world);
         for (; rampFrames < 60 * 120 && game.enemies().Length() < kStressEnemies; ++rampFrames)
             PlayFrame(*game.world, bot);
     }
