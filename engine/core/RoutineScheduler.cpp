@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 constexpr size_t kGranule = 64;
 constexpr size_t kClasses = 32; // up to 2 KiB frames are pooled
+constexpr size_t kSlab = 32;    // frames a class takes at once, at the fewest
 BlockFreeList g_free[kClasses];
 size_t g_largeFrames = 0;
 
@@ -29,7 +30,7 @@ void* RoutineFramePool::Allocate(size_t size) {
         ++g_largeFrames;
         return ::operator new(size);
     }
-    return g_free[c].Take((c + 1) * kGranule);
+    return g_free[c].Take((c + 1) * kGranule, kSlab);
 }
 
 void RoutineFramePool::Free(void* p, size_t size) {

@@ -30,6 +30,10 @@ constexpr uintptr_t kLarge = 0x3;   // header + block from aligned operator new
 constexpr uintptr_t kAligned = 0x5; // over-aligned: the raw block's address one word lower
 constexpr std::align_val_t kAlign{16};
 
+// The fewest small blocks a class takes at once: kinds of pair the crowd makes only a handful of
+// (shots against shots) would otherwise creep past their peak a few blocks at a time.
+constexpr size_t kSmallSlab = 64;
+
 BlockFreeList g_lists[kClasses];
 
 uintptr_t& TagOf(void* p) {
@@ -74,7 +78,7 @@ void* BulletAllocate(size_t size, int alignment) {
     const size_t c = ClassOf(size, bytes);
     if (c == kClasses) return Tagged(::operator new(kHeader + size, kAlign), kLarge);
     // Small blocks come in slabs (contact pairs come and go by the thousand); large ones alone.
-    void* raw = g_lists[c].Take(kHeader + bytes, c < kSmallClasses ? 8 : 1);
+    void* raw = g_lists[c].Take(kHeader + bytes, c < kSmallClasses ? kSmallSlab : 1);
     return Tagged(raw, kPooled | (c << 4));
 }
 
