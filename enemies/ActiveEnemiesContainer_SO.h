@@ -5,13 +5,10 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 #include <cstdint>
 #include <vector>
-
-namespace engine {
-class Transform;
-}
 
 namespace My::Characters::Enemy {
 class Enemy;
@@ -23,7 +20,7 @@ class ActiveEnemiesContainer_SO : public engine::Asset {
 public:
     using Enemy = Characters::Enemy::Enemy;
 
-    ActiveEnemiesContainer_SO() {
+    ActiveEnemiesContainer_SO() : moves_(std::make_shared<uint32_t>(0)) {
         activeEnemies.reserve(256);
         seen_.reserve(256);
     }
@@ -46,10 +43,15 @@ private:
     // entry at its index differs, so the public list may be edited freely.
     struct Seen {
         uint32_t slot = 0, generation = 0, stamp = 0;
+        bool watched = false;                         // its transform bumps moves_
         const engine::Transform* transform = nullptr; // read only while the handle is alive
         engine::Vec3 position{0};
     };
     mutable std::vector<Seen> seen_;
+    // Bumped by the transforms of the enemies looked at (their moves and their destruction):
+    // while it holds still, a search reads the positions it has without visiting any enemy.
+    engine::Transform::Watch moves_;
+    mutable uint32_t movesSeen_ = ~0u;
 };
 
 } // namespace My::Scriptables::Container

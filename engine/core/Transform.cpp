@@ -13,6 +13,7 @@ Transform* Transform::parent() const {
 
 void Transform::MarkWorldDirty() {
     ++changeStamp_;
+    if (watch_) ++*watch_;
     dirty_ = true;
     for (Entity* child : owner_->children())
         child->transform().MarkWorldDirty();

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace engine {
 
@@ -57,9 +58,23 @@ public:
     // the physics bridge compares it to tell a teleport from its own write-back.
     uint32_t changeStamp() const { return changeStamp_; }
 
+    // A counter shared by the transforms a cache keeps positions of (and the cache): bumped,
+    // beside each one's own stamp, whenever one of them moves (or a parent does) and when its
+    // entity is destroyed, so the cache sees at one compare that nothing moved. A transform is
+    // watched by one counter at a time.
+    using Watch = std::shared_ptr<uint32_t>;
+    const Watch& watch() const { return watch_; }
+    void SetWatch(Watch counter) { watch_ = std::move(counter); }
+
 private:
     friend class Entity;
+    friend class World;
     void MarkWorldDirty();
+    // Its entity is going: the watch hears of it a last time.
+    void LeaveWatch() {
+        if (watch_) ++*watch_;
+        watch_.reset();
+    }
     void Recompute() const;
 
     Entity* owner_;
@@ -70,6 +85,7 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     uint32_t changeStamp_ = 0;
+    Watch watch_;
 };
 
 } // namespace engine

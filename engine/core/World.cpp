@@ -353,6 +353,7 @@ void World::DestroyImmediate(Entity& root) {
     for (size_t i = 0; i < scratch_[depth].size(); ++i) {
         Entity* e = scratch_[depth][i].Get();
         if (!e) continue;
+        e->transform().LeaveWatch();
         e->Invalidate();
         graveyard_.push_back(e->scene_->Release(*e));
     }

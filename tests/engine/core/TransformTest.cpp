@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <memory>
+
 using namespace engine;
 using testing_support::HeadlessTest;
 
@@ -66,4 +69,48 @@ TEST_F(TransformTest, ActivationCascadesThroughTheHierarchy) {
     EXPECT_FALSE(leaf.activeInHierarchy());
     root.SetActive(true);
     EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
+// A cache's counter hears of every move of the transforms it watches, their parents' moves and
+// their entities' destruction; reads and other transforms leave it alone.
+TEST_F(TransformTest, AWatchCountsMovesAndDestructionOfWhatItWatches) {
+    Entity& parent = world().CreateEntity("Parent");
+    Entity& child = world().CreateEntity("Child", &parent);
+    Entity& other = world().CreateEntity("Other");
+    auto counter = std::make_shared<uint32_t>(0);
+    child.transform().SetWatch(counter);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        uint32_t bumps;
+    } cases[] = {
+        {"read", [&] { (void)child.transform().position(); }, 0},
+        {"own move",
+         [&] {
+             child.transform().SetLocalPosition({1, 0, 0});
+         },
+         1},
+        {"own turn",
+         [&] {
+             child.transform().SetRotation(QuatFromEuler({0, 90, 0}));
+         },
+         1},
+        {"parent's move",
+         [&] {
+             parent.transform().SetPosition({0, 2, 0});
+         },
+         1},
+        {"another's move",
+         [&] {
+             other.transform().SetPosition({5, 0, 0});
+         },
+         0},
+        {"destruction", [&] { world().DestroyImmediate(parent); }, 1},
+    };
+    for (const auto& c : cases) {
+        const uint32_t before = *counter;
+        c.act();
+        EXPECT_EQ(*counter - before, c.bumps) << c.what;
+    }
+    EXPECT_EQ(counter.use_count(), 1) << "a destroyed transform lets go of its watch";
 }
