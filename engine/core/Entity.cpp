@@ -10,7 +10,7 @@
 namespace engine {
 
 Entity::Entity(World& world, Scene& scene, std::string name)
-    : world_(&world), scene_(&scene), transform_(*this) {
+    : world_(&world), scene_(&scene), transform_(*this, children_) {
     SetName(std::move(name));
     children_.reserve(4);
     components_.reserve(4);
@@ -49,7 +49,7 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     }
-    parent_ = parent;
+    SetParentLink(parent);
     if (parent_) parent_->children_.push_back(this);
     // A child lives in its root's scene.
     Scene* target = parent_ ? parent_->root().scene_ : scene_;

@@ -112,6 +112,10 @@ private:
     friend class TemplateInstantiator;
     friend class TemplateBuilder;
     Component& Attach(std::unique_ptr<Component> component);
+    void SetParentLink(Entity* parent) {
+        parent_ = parent;
+        transform_.parent_ = parent ? &parent->transform_ : nullptr;
+    }
     void RefreshActiveInHierarchy();
     void CollectSubtree(std::vector<Ref<Entity>>& out);
 

@@ -68,7 +68,7 @@ private:
     Entity& NewEntity(std::string name, Entity* parent, bool isRoot) {
         Entity& e = scene_.Adopt(std::make_unique<Entity>(world_, scene_, std::move(name)));
         if (parent) {
-            e.parent_ = parent;
+            e.SetParentLink(parent);
             parent->children_.push_back(&e);
         }
         if (isRoot) e.attached_ = false; // inactive until the whole tree is built

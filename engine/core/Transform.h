@@ -1,11 +1,15 @@
 // An entity's place: local position, rotation and scale under its parent, with the world
-// values derived on demand and cached until something above changes.
+// values derived on demand and cached until something above changes. A set marks the transform
+// and everything below it changed (their stamps, their watches); the world matrix and its
+// inverse are computed again only when read after such a change. Setting a root transform's
+// position or local values is a few stores, inline.
 #pragma once
 
 #include "engine/core/Math.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -13,26 +17,47 @@ class Entity;
 
 class Transform {
 public:
-    explicit Transform(Entity& owner) : owner_(&owner) {}
+    explicit Transform(Entity& owner, const std::vector<Entity*>& children)
+        : owner_(&owner), children_(&children) {}
 
     Entity& entity() const { return *owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p);
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkWorldDirty();
+    }
     void SetLocalRotation(const Quat& q);
-    void SetLocalScale(const Vec3& s);
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkWorldDirty();
+    }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const { return Vec3(localToWorldMatrix()[3]); }
+    Quat rotation() const {
+        if (dirty_) Recompute();
+        return worldRotation_;
+    }
     Vec3 lossyScale() const;
-    void SetPosition(const Vec3& p);
-    void SetRotation(const Quat& q);
-    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    void SetPosition(const Vec3& p) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+        MarkWorldDirty();
+    }
+    void SetRotation(const Quat& q) {
+        localRotation_ = LocalRotationFor(q);
+        MarkWorldDirty();
+    }
+    // One change for both (one stamp, one walk below).
+    void SetPositionAndRotation(const Vec3& p, const Quat& q) {
+        localRotation_ = LocalRotationFor(q);
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+        MarkWorldDirty();
+    }
     Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
 
@@ -40,8 +65,14 @@ public:
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
 
-    const Mat4& localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    const Mat4& localToWorldMatrix() const {
+        if (dirty_) Recompute();
+        return world_;
+    }
+    const Mat4& worldToLocalMatrix() const {
+        if (inverseDirty_) RecomputeInverse();
+        return inverse_;
+    }
     Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
     Vec3 InverseTransformPoint(const Vec3& p) const {
         return Vec3(worldToLocalMatrix() * Vec4(p, 1));
@@ -69,22 +100,34 @@ public:
 private:
     friend class Entity;
     friend class World;
-    void MarkWorldDirty();
+    void MarkWorldDirty() {
+        ++changeStamp_;
+        if (watch_) ++*watch_;
+        dirty_ = inverseDirty_ = true;
+        if (!children_->empty()) MarkChildrenDirty();
+    }
+    void MarkChildrenDirty();
+    void Recompute() const;
+    void RecomputeInverse() const;
+    Quat LocalRotationFor(const Quat& worldRotation) const;
     // Its entity is going: the watch hears of it a last time.
     void LeaveWatch() {
         if (watch_) ++*watch_;
         watch_.reset();
     }
-    void Recompute() const;
 
     Entity* owner_;
+    const std::vector<Entity*>* children_; // the owner's
+    Transform* parent_ = nullptr;          // the parent entity's, kept by Entity
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
+    uint32_t changeStamp_ = 0;
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
-    mutable bool dirty_ = true;
-    uint32_t changeStamp_ = 0;
+    mutable Mat4 inverse_{1.0f};
     Watch watch_;
 };
 

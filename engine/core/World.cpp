@@ -173,7 +173,7 @@ Entity& World::CreateEntity(std::string name, Entity* parent, bool active) {
     Entity& e = scene.Adopt(std::make_unique<Entity>(*this, scene, std::move(name)));
     e.activeSelf_ = active;
     if (parent) {
-        e.parent_ = parent;
+        e.SetParentLink(parent);
         parent->children_.push_back(&e);
     }
     RefreshActive(e);
@@ -318,7 +318,7 @@ void World::DestroyImmediate(Entity& root) {
     if (root.parent_) {
         auto& siblings = root.parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &root));
-        root.parent_ = nullptr;
+        root.SetParentLink(nullptr);
     }
     for (size_t i = 0; i < scratch_[depth].size(); ++i)
         if (Entity* e = scratch_[depth][i].Get()) e->destroyed_ = true;

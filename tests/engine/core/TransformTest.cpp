@@ -114,3 +114,46 @@ TEST_F(TransformTest, AWatchCountsMovesAndDestructionOfWhatItWatches) {
     }
     EXPECT_EQ(counter.use_count(), 1) << "a destroyed transform lets go of its watch";
 }
+
+// The inverse kept for placing children follows every change above: a child set to a world
+// position after each lands there.
+TEST_F(TransformTest, WorldPlacementUnderAParentFollowsEveryChangeAbove) {
+    Entity& top = world().CreateEntity("Top");
+    Entity& parent = world().CreateEntity("Parent", &top);
+    Entity& child = world().CreateEntity("Child", &parent);
+    struct Case {
+        const char* change;
+        std::function<void()> act;
+    } cases[] = {
+        {"nothing yet", [] {}},
+        {"parent moved",
+         [&] {
+             parent.transform().SetPosition({3, 1, -2});
+         }},
+        {"parent turned",
+         [&] {
+             parent.transform().SetLocalEulerAngles({0, 90, 30});
+         }},
+        {"parent scaled",
+         [&] {
+             parent.transform().SetLocalScale({2, 0.5f, 1});
+         }},
+        {"top moved and turned",
+         [&] {
+             top.transform().SetPositionAndRotation({-4, 0, 7}, QuatFromEuler({10, 0, 0}));
+         }},
+        {"child reparented", [&] { child.SetParent(&top); }},
+    };
+    const Vec3 target(1.5f, -2, 4);
+    for (const auto& c : cases) {
+        c.act();
+        child.transform().SetPosition(target);
+        const Vec3 at = child.transform().position();
+        EXPECT_NEAR(glm::distance(at, target), 0, 1e-4f) << c.change;
+        const Mat4 roundTrip =
+            parent.transform().localToWorldMatrix() * parent.transform().worldToLocalMatrix();
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(roundTrip[col][row], col == row ? 1 : 0, 1e-4f) << c.change;
+    }
+}
