@@ -10,7 +10,7 @@
 namespace engine {
 
 Entity::Entity(World& world, Scene& scene, std::string name)
-    : world_(&world), scene_(&scene), transform_(*this, children_) {
+    : world_(&world), scene_(&scene), transform_(*this) {
     SetName(std::move(name));
     children_.reserve(4);
     components_.reserve(4);
@@ -45,12 +45,9 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     Vec3 p = transform_.position();
     Quat r = transform_.rotation();
     Vec3 s = transform_.lossyScale();
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-    }
+    if (parent_) parent_->RemoveChild(*this);
     SetParentLink(parent);
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->AddChild(*this);
     // A child lives in its root's scene.
     Scene* target = parent_ ? parent_->root().scene_ : scene_;
     if (target != scene_) {

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeCast.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -112,6 +113,14 @@ private:
     friend class TemplateInstantiator;
     friend class TemplateBuilder;
     Component& Attach(std::unique_ptr<Component> component);
+    void AddChild(Entity& child) {
+        children_.push_back(&child);
+        transform_.childCount_ = static_cast<uint32_t>(children_.size());
+    }
+    void RemoveChild(Entity& child) {
+        children_.erase(std::find(children_.begin(), children_.end(), &child));
+        transform_.childCount_ = static_cast<uint32_t>(children_.size());
+    }
     void SetParentLink(Entity* parent) {
         parent_ = parent;
         transform_.parent_ = parent ? &parent->transform_ : nullptr;

@@ -69,7 +69,7 @@ private:
         Entity& e = scene_.Adopt(std::make_unique<Entity>(world_, scene_, std::move(name)));
         if (parent) {
             e.SetParentLink(parent);
-            parent->children_.push_back(&e);
+            parent->AddChild(e);
         }
         if (isRoot) e.attached_ = false; // inactive until the whole tree is built
         if (!firstBuilt) firstBuilt = &e;

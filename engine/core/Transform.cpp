@@ -7,7 +7,7 @@
 namespace engine {
 
 void Transform::MarkChildrenDirty() {
-    for (Entity* child : *children_)
+    for (Entity* child : owner_->children())
         child->transform().MarkWorldDirty();
 }
 

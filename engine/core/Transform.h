@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace engine {
 
@@ -17,8 +16,7 @@ class Entity;
 
 class Transform {
 public:
-    explicit Transform(Entity& owner, const std::vector<Entity*>& children)
-        : owner_(&owner), children_(&children) {}
+    explicit Transform(Entity& owner) : owner_(&owner) {}
 
     Entity& entity() const { return *owner_; }
     Transform* parent() const { return parent_; }
@@ -104,7 +102,7 @@ private:
         ++changeStamp_;
         if (watch_) ++*watch_;
         dirty_ = inverseDirty_ = true;
-        if (!children_->empty()) MarkChildrenDirty();
+        if (childCount_ != 0) MarkChildrenDirty();
     }
     void MarkChildrenDirty();
     void Recompute() const;
@@ -116,19 +114,20 @@ private:
         watch_.reset();
     }
 
-    Entity* owner_;
-    const std::vector<Entity*>* children_; // the owner's
-    Transform* parent_ = nullptr;          // the parent entity's, kept by Entity
+    // What a set touches first, together (a move is one or two cache lines).
+    Transform* parent_ = nullptr; // the parent entity's, kept by Entity
+    Watch watch_;
     Vec3 localPosition_{0, 0, 0};
-    Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1, 1, 1};
+    uint32_t changeStamp_ = 0;
+    uint32_t childCount_ = 0; // the owner's children, kept by Entity
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
-    uint32_t changeStamp_ = 0;
-    mutable Mat4 world_{1.0f};
+    Entity* owner_;
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
     mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Mat4 world_{1.0f};
     mutable Mat4 inverse_{1.0f};
-    Watch watch_;
 };
 
 } // namespace engine

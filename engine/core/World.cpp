@@ -174,7 +174,7 @@ Entity& World::CreateEntity(std::string name, Entity* parent, bool active) {
     e.activeSelf_ = active;
     if (parent) {
         e.SetParentLink(parent);
-        parent->children_.push_back(&e);
+        parent->AddChild(e);
     }
     RefreshActive(e);
     return e;
@@ -316,8 +316,7 @@ void World::DestroyImmediate(Entity& root) {
     auto& subtree = scratch_[depth];
     // Leave the hierarchy first so the destruction steps see it gone.
     if (root.parent_) {
-        auto& siblings = root.parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &root));
+        root.parent_->RemoveChild(root);
         root.SetParentLink(nullptr);
     }
     for (size_t i = 0; i < scratch_[depth].size(); ++i)

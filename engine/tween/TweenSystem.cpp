@@ -19,6 +19,8 @@ namespace {
 // Float frame deltas summed in double land a hair short of round durations; this much short
 // of the end counts as the end.
 constexpr double kEndTolerance = 1e-5;
+// How many tweens ahead the walk asks for its targets' memory.
+constexpr size_t kLookAhead = 8;
 
 // Generations are unique across worlds, so a handle kept from an earlier world never matches.
 uint32_t g_lastGeneration = 0;
@@ -92,6 +94,12 @@ float EaseAt(const TweenSlot& s, const TweenExtras& x, float t) {
     float r = t;
     Guarded([&] { r = e.function ? e.function(t) : e.method ? e.method(e.object, t) : t; });
     return r;
+}
+
+// A standard curve, the default one written out so the common tween needs no call.
+inline float StandardEase(Ease ease, float t) {
+    if (ease != kDefaultEase) return ease_detail::Evaluate(ease, t);
+    return !(t > 0) ? 0 : t >= 1 ? 1 : ease_detail::OutPow(t, 2);
 }
 
 // Local to this file, so the frame's walk calls it directly.
@@ -615,6 +623,15 @@ void TweenSystem::OnTweenUpdate() {
     const double game = t.deltaTime, real = t.unscaledDeltaTime;
     // Index walk: tweens started by callbacks are appended and run in this same walk.
     for (size_t k = 0; k < running_.size(); ++k) {
+        // The targets are scattered through memory: ask for one a few tweens ahead.
+        if (k + kLookAhead < running_.size()) {
+            const TweenSlot& ahead = slot(running_[k + kLookAhead].index);
+            if (const Object* o = ahead.target.Get()) {
+                __builtin_prefetch(o);
+                __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(o) + 128);
+            }
+        }
         const Running r = running_[k];
         TweenSlot& s = slot(r.index);
         if (s.generation != r.generation || s.parent != kNoTween) continue;
@@ -633,6 +650,24 @@ void TweenSystem::OnTweenUpdate() {
         if (s.flags & TweenSlot::kPaused) continue;
         const double dt =
             s.createdFrame == frame ? 0.0 : ((s.flags & TweenSlot::kRealTime) ? real : game);
+        // The common tween, in place: a started whole-value move part way through its only
+        // loop, on a standard curve, with no update callback (what MidwayUpdate and ApplyTo do
+        // for it, without their calls).
+        constexpr uint32_t kPlain =
+            TweenSlot::kStarted | TweenSlot::kHasCustomEase | TweenSlot::kHasOnUpdate;
+        if (target && (s.flags & kPlain) == TweenSlot::kStarted && s.mode == TweenMode::Lerp &&
+            s.loops == 1 && s.mask == s.channels) {
+            const double position = s.position + dt;
+            const double local = position - s.delay;
+            if (local >= 0 && local + kEndTolerance < s.duration) {
+                s.position = position;
+                const float u = StandardEase(s.ease, static_cast<float>(local * s.invDuration));
+                const Vec4 v = s.from * (1 - u) + s.to * u;
+                const TweenAccessor& accessor = *s.accessor;
+                Guarded([&] { accessor.set(*target, v); });
+                continue;
+            }
+        }
         if (target && MidwayUpdate(s, extras(r.index), *target, s.position + dt)) {
             if (s.flags & TweenSlot::kHasOnUpdate) Fire(r.index, tween_ops::Callback::Update);
             continue;
