@@ -19,8 +19,6 @@ namespace {
 // Float frame deltas summed in double land a hair short of round durations; this much short
 // of the end counts as the end.
 constexpr double kEndTolerance = 1e-5;
-// How many tweens ahead the walk asks for its targets' memory.
-constexpr size_t kLookAhead = 8;
 
 // Generations are unique across worlds, so a handle kept from an earlier world never matches.
 uint32_t g_lastGeneration = 0;
@@ -623,15 +621,6 @@ void TweenSystem::OnTweenUpdate() {
     const double game = t.deltaTime, real = t.unscaledDeltaTime;
     // Index walk: tweens started by callbacks are appended and run in this same walk.
     for (size_t k = 0; k < running_.size(); ++k) {
-        // The targets are scattered through memory: ask for one a few tweens ahead.
-        if (k + kLookAhead < running_.size()) {
-            const TweenSlot& ahead = slot(running_[k + kLookAhead].index);
-            if (const Object* o = ahead.target.Get()) {
-                __builtin_prefetch(o);
-                __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
-                __builtin_prefetch(reinterpret_cast<const char*>(o) + 128);
-            }
-        }
         const Running r = running_[k];
         TweenSlot& s = slot(r.index);
         if (s.generation != r.generation || s.parent != kNoTween) continue;
