@@ -217,7 +217,7 @@ void TweenSystem::CompactRunning() {
     size_t w = 0;
     for (size_t r = 0; r < running_.size(); ++r) {
         const Running e = running_[r];
-        const TweenSlot& s = slot(e.index);
+        const TweenSlot& s = *e.slot;
         if (s.generation == e.generation && s.parent == kNoTween) running_[w++] = e;
     }
     running_.resize(w);
@@ -268,7 +268,7 @@ TweenId TweenSystem::Create(const TweenSetup& setup) {
     s.duration = Sanitize(setup.duration);
     shape.seed = rng_.NextU32();
     if (setup.accessor) s.flags |= TweenSlot::kHasTarget;
-    running_.push_back({i, s.generation});
+    running_.push_back({&s, i, s.generation});
     return {i, s.generation};
 }
 
@@ -277,7 +277,7 @@ TweenId TweenSystem::CreateSequence() {
     const uint32_t i = Acquire();
     TweenSlot& s = slot(i);
     s.mode = TweenMode::Sequence;
-    running_.push_back({i, s.generation});
+    running_.push_back({&s, i, s.generation});
     return {i, s.generation};
 }
 
@@ -622,7 +622,7 @@ void TweenSystem::OnTweenUpdate() {
     // Index walk: tweens started by callbacks are appended and run in this same walk.
     for (size_t k = 0; k < running_.size(); ++k) {
         const Running r = running_[k];
-        TweenSlot& s = slot(r.index);
+        TweenSlot& s = *r.slot;
         if (s.generation != r.generation || s.parent != kNoTween) continue;
         Object* target = nullptr;
         bool targetLost;
