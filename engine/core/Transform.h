@@ -36,10 +36,19 @@ public:
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
-    Vec3 position() const { return Vec3(localToWorldMatrix()[3]); }
+    // Read without building the world matrix when it is stale: the same arithmetic as its
+    // translation column and its rotation, so the values are the matrix's to the last bit.
+    Vec3 position() const {
+        if (!dirty_) return Vec3(world_[3]);
+        // The local matrix's translation column holds the local position (a zero as +0).
+        const Vec3 local = localPosition_ + Vec3(0.0f);
+        if (!parent_) return local;
+        const Mat4& p = parent_->localToWorldMatrix();
+        return Vec3(p[0] * local.x + p[1] * local.y + p[2] * local.z + p[3] * 1.0f);
+    }
     Quat rotation() const {
-        if (dirty_) Recompute();
-        return worldRotation_;
+        if (!dirty_) return worldRotation_;
+        return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
     }
     Vec3 lossyScale() const;
     void SetPosition(const Vec3& p) {

@@ -1,8 +1,10 @@
 #include "engine/core/Entity.h"
+#include "engine/core/Random.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -155,5 +157,35 @@ TEST_F(TransformTest, WorldPlacementUnderAParentFollowsEveryChangeAbove) {
         for (int col = 0; col < 4; ++col)
             for (int row = 0; row < 4; ++row)
                 EXPECT_NEAR(roundTrip[col][row], col == row ? 1 : 0, 1e-4f) << c.change;
+    }
+}
+
+// A stale transform's position and rotation are read without its matrix: they must be the
+// matrix's own values to the last bit (signs of zero included), or games would drift apart
+// from their replays. Random chains of moves, turns and scales, zeros and negative zeros.
+TEST_F(TransformTest, StaleReadsMatchTheMatrixBitForBit) {
+    Rng rng(7);
+    auto pick = [&](float lo, float hi) { return rng.Range(lo, hi); };
+    auto coordinate = [&] {
+        const float r = rng.Value();
+        return r < 0.15f ? 0.0f : r < 0.3f ? -0.0f : pick(-50, 50);
+    };
+    std::vector<Entity*> chain{&world().CreateEntity("E0")};
+    for (int i = 1; i < 4; ++i)
+        chain.push_back(&world().CreateEntity("E" + std::to_string(i), chain.back()));
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int round = 0; round < 300; ++round) {
+        Transform& t = chain[static_cast<size_t>(round) % chain.size()]->transform();
+        t.SetLocalPosition({coordinate(), coordinate(), coordinate()});
+        if (round % 3 == 0) t.SetLocalEulerAngles({pick(-180, 180), pick(-180, 180), 0});
+        if (round % 5 == 0) t.SetLocalScale({pick(0.5f, 2), pick(0.5f, 2), pick(0.5f, 2)});
+        for (Entity* e : chain) {
+            const Transform& x = e->transform();
+            const Vec3 position = x.position();
+            const Quat rotation = x.rotation();
+            const Vec3 fromMatrix(x.localToWorldMatrix()[3]);
+            ASSERT_TRUE(same(position, fromMatrix)) << "round " << round << ", " << e->name();
+            ASSERT_TRUE(same(rotation, x.rotation())) << "round " << round << ", " << e->name();
+        }
     }
 }
