@@ -14,12 +14,6 @@ ComponentLists::ComponentLists() {
     }
 }
 
-void ComponentLists::SetBit(Step step, size_t index, bool value) {
-    uint64_t& word = running_[step][index / 64];
-    const uint64_t bit = uint64_t{1} << (index % 64);
-    word = value ? word | bit : word & ~bit;
-}
-
 void ComponentLists::Add(Component& c) {
     const bool runs = c.live_ && c.started_;
     for (int s = 0; s < 3; ++s) {
@@ -94,7 +88,8 @@ void ComponentLists::Walk(Step step) {
 
 void ComponentLists::Compact() {
     for (int s = 0; s < 3; ++s) {
-        if (holes_[s] == 0) continue;
+        // Holes cost a walk nothing but a bit test: close them once they are an eighth.
+        if (holes_[s] == 0 || holes_[s] * 8 < lists_[s].size()) continue;
         auto& list = lists_[s];
         auto& bits = running_[s];
         size_t w = 0;

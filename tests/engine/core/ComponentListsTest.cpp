@@ -94,31 +94,39 @@ TEST_F(ComponentListsTest, InactiveEntitiesSkipEveryStepUntilActivatedAgain) {
     EXPECT_THAT(Updates({1, 70, 180}), testing::ElementsAre(1, 0, 2));
 }
 
-TEST_F(ComponentListsTest, DestroyedComponentsLeaveTheOthersRunningAfterCompaction) {
-    for (int i = 0; i < kCount; i += 3)
+// Every third destroyed: the lists are closed up at the frame's end; every fiftieth: the few
+// holes stay and are skipped.
+class DestroyedComponentsTest : public ComponentListsTest,
+                                public testing::WithParamInterface<int> {};
+
+TEST_P(DestroyedComponentsTest, LeaveTheOthersRunning) {
+    const int stride = GetParam();
+    for (int i = 0; i < kCount; i += stride)
         world().Destroy(counted[static_cast<size_t>(i)]->entity());
     counted[4]->SetEnabled(false);
-    Step(); // destroyed at its end, lists compacted
+    Step(); // destroyed at its end
     for (Counted* c : counted)
         if (c->alive()) c->updates = 0;
     Step(2);
     int running = 0;
     for (int i = 0; i < kCount; ++i) {
         const Counted* c = counted[static_cast<size_t>(i)];
-        if (i % 3 == 0) {
+        if (i % stride == 0) {
             EXPECT_FALSE(c->alive());
             continue;
         }
         EXPECT_EQ(c->updates, i == 4 ? 0 : 2) << i;
         running += c->updates > 0;
     }
-    EXPECT_EQ(running, kCount - (kCount + 2) / 3 - 1);
-    // A component added after compaction joins at the end and runs from its first frame.
+    EXPECT_EQ(running, kCount - (kCount + stride - 1) / stride - (4 % stride != 0));
+    // A component added after the removals joins at the end and runs from its first frame.
     auto& late = world().CreateEntity("Late").AddComponent<Counted>();
     counted[4]->SetEnabled(true);
     Step();
     EXPECT_EQ(late.updates, 1);
-    EXPECT_EQ(counted[4]->updates, 1);
+    EXPECT_EQ(counted[4]->updates, 4 % stride != 0 ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Strides, DestroyedComponentsTest, testing::Values(3, 50));
 
 } // namespace
