@@ -6,6 +6,8 @@
 //   StressLevel      the level of bench/data/stress_level (one wave of 1,200 enemies, a gate
 //                    that does not fall) laid over a copy of the game's assets, measured once
 //                    1,000 enemies are alive (goal: 20 or more); allocations per frame
+//   StressLevelSettled  the same crowd from 55 s into the level, once it has pressed up against
+//                    the gate: a steady frame's allocations (goal: 0)
 // sim_per_wall divides by wall time, sim_per_cpu by this thread's processor time (the figure a
 // free core would give when the machine is busy with other work).
 // Baselines in the same run, each a frame of 1/60 s:
@@ -19,11 +21,13 @@
 #include "enemies/ActiveEnemiesContainer_SO.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Entity.h"
+#include "engine/core/FrameTimings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/SdkBackends.h"
 #include "flow/LevelManager.h"
+#include "tests/scenarios/HeadlessGame.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <DetourAlloc.h>
@@ -33,21 +37,19 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using My::Scriptables::Container::ActiveEnemiesContainer_SO;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kStressEnemies = 1000;
+constexpr double kSettledSeconds = 55;
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -57,68 +59,6 @@ double ThreadSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
-
-// A scratch folder that goes with this object.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& what) {
-        std::error_code ec;
-        path_ =
-            fs::temp_directory_path(ec) /
-            ("herogate-" + what + "-" + std::to_string(Clock::now().time_since_epoch().count()));
-        fs::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-// The game's assets with the stress level's files laid over them (its level list names only
-// the stress level), as the program's --assets folder would be.
-class StressAssets {
-public:
-    StressAssets() {
-        const fs::path assets(HEROGATE_ASSETS_DIR);
-        fs::copy(assets, folder_.path(), fs::copy_options::recursive);
-        fs::copy(assets.parent_path() / "bench" / "data" / "stress_level", folder_.path(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    std::string path() const { return folder_.path().string(); }
-
-private:
-    ScratchFolder folder_{"stress-assets"};
-};
-
-// The game booted as the headless program boots it (in-memory store, the program's kits with
-// no ad network), up to its first level.
-struct Game {
-    ScratchFolder data{"bench-data"};
-    std::unique_ptr<engine::World> world;
-
-    explicit Game(const std::string& assets) {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error, false);
-        world = std::make_unique<engine::World>(engine::WorldOptions{1});
-        engine::Prefs::Install(*world, engine::Prefs::InMemory());
-        engine::sdk::StandardSdkOptions sdk;
-        sdk.dataFolder = data.path().string();
-        sdk.ads = engine::sdk::AdConnectorKind::None;
-        engine::sdk::SdkBackends::InstallStandard(*world, sdk);
-        world->assets().LoadFolder(assets);
-        world->LoadSceneNow(0);
-        world->Frame(kFrame);
-        world->Frame(kFrame);
-    }
-    ActiveEnemiesContainer_SO& enemies() {
-        return world->assets().Get<ActiveEnemiesContainer_SO>("ActiveEnemies");
-    }
-};
 
 // Counts level loads, so the frames that build a level are told from the frames that run one.
 class LoadWatch {
@@ -159,6 +99,7 @@ struct FrameCost {
     double wall = 0;
     double cpu = 0;
     size_t allocations = 0;
+    engine::FrameTimings parts;
 };
 FrameCost PlayFrame(engine::World& world, app::AutoplayBot& bot) {
     bot.Update();
@@ -167,13 +108,19 @@ FrameCost PlayFrame(engine::World& world, app::AutoplayBot& bot) {
     const auto start = Clock::now();
     world.Frame(kFrame);
     const double wall = Since(start);
-    return {wall, ThreadSeconds() - cpu, counting.count()};
+    return {wall, ThreadSeconds() - cpu, counting.count(), world.lastFrameTimings()};
 }
 
 struct Tally {
     double wall = 0, cpu = 0, frames = 0, alive = 0;
     size_t allocations = 0, allocatingFrames = 0;
+    engine::FrameTimings parts;
     void Add(const FrameCost& c, int enemiesAlive) {
+        parts.physics += c.parts.physics;
+        parts.navigation += c.parts.navigation;
+        parts.update += c.parts.update;
+        parts.tweens += c.parts.tweens;
+        parts.total += c.parts.total;
         wall += c.wall;
         cpu += c.cpu;
         allocations += c.allocations;
@@ -189,6 +136,14 @@ struct Tally {
         state.counters["allocs_per_frame"] = double(allocations) / frames;
         state.counters["allocating_frames"] = double(allocatingFrames);
         state.counters["enemies_alive"] = alive / frames;
+        // Where the wall time of a frame went (World::Frame's own clock).
+        state.counters["physics_us"] = parts.physics / frames * 1e6;
+        state.counters["navigation_us"] = parts.navigation / frames * 1e6;
+        state.counters["update_us"] = parts.update / frames * 1e6;
+        state.counters["tweens_us"] = parts.tweens / frames * 1e6;
+        state.counters["rest_us"] =
+            (parts.total - parts.physics - parts.navigation - parts.update - parts.tweens) /
+            frames * 1e6;
     }
 };
 
@@ -196,7 +151,7 @@ void AuthoredLevels(benchmark::State& state) {
     std::FILE* sink = std::tmpfile();
     double simulated = 0, wall = 0, cpu = 0;
     for (auto _ : state) {
-        Game game(HEROGATE_ASSETS_DIR);
+        headless_game::Game game(HEROGATE_ASSETS_DIR);
         app::Options options;
         options.headless = options.autoplay = true;
         options.levels = 3;
@@ -220,7 +175,7 @@ void AuthoredLevels(benchmark::State& state) {
 }
 
 void RunningLevel(benchmark::State& state) {
-    Game game(HEROGATE_ASSETS_DIR);
+    headless_game::Game game(HEROGATE_ASSETS_DIR);
     LevelManager& levels = *game.world->FindObjectOfType<LevelManager>();
     app::AutoplayBot bot(*game.world, 1);
     LoadWatch watch(levels);
@@ -243,12 +198,14 @@ void RunningLevel(benchmark::State& state) {
 
 // The stress level, shared by its benchmark and the bare-entities baseline.
 struct Stress {
-    StressAssets assets;
-    Game game{assets.path()};
+    headless_game::StressAssets assets;
+    headless_game::Game game{assets.path()};
     app::AutoplayBot bot{*game.world, 1};
     int rampFrames = 0;
 
     Stress() {
+        PlayFrame(*game.world, bot); // the level's pools fill
+        headless_game::FillPoolsForTheWaves(*game.world);
         for (; rampFrames < 60 * 120 && game.enemies().Length() < kStressEnemies; ++rampFrames)
             PlayFrame(*game.world, bot);
     }
@@ -258,12 +215,7 @@ Stress& SharedStress() {
     return stress;
 }
 
-void StressLevel(benchmark::State& state) {
-    Stress& s = SharedStress();
-    if (s.game.enemies().Length() < kStressEnemies) {
-        state.SkipWithError("the stress level never had 1,000 enemies alive");
-        return;
-    }
+void MeasureStress(benchmark::State& state, Stress& s) {
     CountLibraryAllocations libraries;
     Tally tally;
     for (auto _ : state) {
@@ -272,7 +224,26 @@ void StressLevel(benchmark::State& state) {
         tally.Add(c, s.game.enemies().Length());
     }
     tally.Report(state);
+    state.counters["level_s"] = s.game.world->time().unscaledTime;
+}
+
+void StressLevel(benchmark::State& state) {
+    Stress& s = SharedStress();
+    if (s.game.enemies().Length() < kStressEnemies) {
+        state.SkipWithError("the stress level never had 1,000 enemies alive");
+        return;
+    }
+    MeasureStress(state, s);
     state.counters["ramp_s"] = s.rampFrames * kFrame;
+}
+
+// The same crowd played on until it has pressed up against the gate, its contact pairs, shots
+// and routines at their peak: the steady frame of a running stress level.
+void StressLevelSettled(benchmark::State& state) {
+    Stress& s = SharedStress();
+    while (s.game.world->time().unscaledTime < kSettledSeconds)
+        PlayFrame(*s.game.world, s.bot);
+    MeasureStress(state, s);
 }
 
 void EmptyWorld(benchmark::State& state) {
@@ -325,6 +296,7 @@ BENCHMARK(AuthoredLevels)->UseManualTime()->Iterations(1)->Unit(benchmark::kSeco
 BENCHMARK(RunningLevel)->UseManualTime()->Iterations(3600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StressLevel)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareEntities)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StressLevelSettled)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -340,7 +312,7 @@ int main(int argc, char** argv) {
     if (authored > 0)
         std::printf("authored levels: %.0fx real time (goal 200x), %.0fx by the wall clock\n",
                     authored, figure("AuthoredLevels", "sim_per_wall"));
-    for (const char* level : {"RunningLevel", "StressLevel"}) {
+    for (const char* level : {"RunningLevel", "StressLevel", "StressLevelSettled"}) {
         const double frameNs = figure(level, "frame_cpu_us") * 1e3;
         if (frameNs <= 0) continue;
         std::printf("%s: %.1f us per frame, %.0fx real time; %.0fx an empty world's frame, "
@@ -349,6 +321,11 @@ int main(int argc, char** argv) {
                     level, frameNs / 1e3, figure(level, "sim_per_cpu"),
                     empty > 0 ? frameNs / empty : 0, bare > 0 ? frameNs / bare : 0,
                     figure(level, "allocs_per_frame"), figure(level, "enemies_alive"));
+        std::printf("  of which physics %.1f us, navigation %.1f us, updates %.1f us, tweens "
+                    "%.1f us, the rest %.1f us\n",
+                    figure(level, "physics_us"), figure(level, "navigation_us"),
+                    figure(level, "update_us"), figure(level, "tweens_us"),
+                    figure(level, "rest_us"));
     }
     benchmark::Shutdown();
     return 0;

@@ -28,36 +28,68 @@ void ActiveEnemiesContainer_SO::RemoveUnder(const engine::Entity& holder) {
     });
 }
 
+void ActiveEnemiesContainer_SO::Refresh(size_t i) const {
+    const engine::Ref<Enemy>& ref = activeEnemies[i];
+    Enemy* enemy = ref.Get();
+    if (!enemy) ref.Require(); // a destroyed enemy still listed: the null-reference error
+    engine::Transform& t = enemy->entity().transform();
+    Look& look = look_[i];
+    if (look.key != KeyOf(ref) || look.transform != &t) {
+        look.key = KeyOf(ref);
+        look.transform = &t;
+        look.stamp = t.changeStamp() - 1; // read below
+    }
+    if (!t.watch()) t.SetWatch(moves_);
+    who_[i] = t.watch() == moves_ ? KeyOf(ref) : 0;
+    if (look.stamp != t.changeStamp()) {
+        look.stamp = t.changeStamp();
+        where_[i] = t.position();
+    }
+}
+
 Characters::Enemy::Enemy* ActiveEnemiesContainer_SO::FindClosest(const engine::Vec3& pos,
                                                                  float minDistance) const {
     if (!(minDistance > 0)) return nullptr;
-    if (seen_.size() < activeEnemies.size()) seen_.resize(activeEnemies.size());
-    // Squared distances order the same way; the health is asked only of a closer candidate.
-    float best = minDistance * minDistance;
-    Enemy* closest = nullptr;
-    for (size_t i = 0; i < activeEnemies.size(); ++i) {
-        const engine::Ref<Enemy>& ref = activeEnemies[i];
-        Enemy* enemy = ref.Get();
-        if (!enemy) ref.Require(); // a destroyed enemy still listed: the null-reference error
-        Seen& seen = seen_[i];
-        if (seen.slot != ref.slot() || seen.generation != ref.generation() || !seen.transform) {
-            seen.slot = ref.slot();
-            seen.generation = ref.generation();
-            seen.transform = &enemy->entity().transform();
-            seen.stamp = seen.transform->changeStamp() - 1; // read below
-        }
-        if (seen.stamp != seen.transform->changeStamp()) {
-            seen.stamp = seen.transform->changeStamp();
-            seen.position = seen.transform->position();
-        }
-        const engine::Vec3 d = seen.position - pos;
+    const size_t n = activeEnemies.size();
+    if (who_.size() < n) {
+        who_.resize(n);
+        where_.resize(n);
+        look_.resize(n);
+    }
+    // Nothing watched moved or went since the last search: the positions read then still hold
+    // for every entry that is the same enemy as then.
+    const bool moved = *moves_ != movesSeen_;
+    // Squared distances order the same way. The nearest of all, first: when it lives (nearly
+    // always), it is the answer; else the search goes again asking each closer one's health.
+    const float radius = minDistance * minDistance;
+    float best = radius;
+    size_t found = n;
+    if (moved)
+        for (size_t i = 0; i < n; ++i)
+            Refresh(i);
+    for (size_t i = 0; i < n; ++i) {
+        if (who_[i] != KeyOf(activeEnemies[i])) Refresh(i);
+        const engine::Vec3 d = where_[i] - pos;
         const float distance = glm::dot(d, d);
-        if (distance < best && enemy->health->isAlive()) {
+        if (distance < best) {
             best = distance;
-            closest = enemy;
+            found = i;
         }
     }
-    return closest;
+    movesSeen_ = *moves_;
+    if (found == n) return nullptr;
+    if (activeEnemies[found]->health->isAlive()) return activeEnemies[found].Get();
+    best = radius;
+    const engine::Ref<Enemy>* closest = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        const engine::Vec3 d = where_[i] - pos;
+        const float distance = glm::dot(d, d);
+        if (distance < best && activeEnemies[i]->health->isAlive()) {
+            best = distance;
+            closest = &activeEnemies[i];
+        }
+    }
+    return closest ? closest->Get() : nullptr;
 }
 
 } // namespace My::Scriptables::Container

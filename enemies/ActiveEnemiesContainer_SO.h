@@ -5,13 +5,13 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace engine {
 class Entity;
-class Transform;
 } // namespace engine
 
 namespace My::Characters::Enemy {
@@ -24,9 +24,11 @@ class ActiveEnemiesContainer_SO : public engine::Asset {
 public:
     using Enemy = Characters::Enemy::Enemy;
 
-    ActiveEnemiesContainer_SO() {
+    ActiveEnemiesContainer_SO() : moves_(std::make_shared<uint32_t>(0)) {
         activeEnemies.reserve(256);
-        seen_.reserve(256);
+        who_.reserve(256);
+        where_.reserve(256);
+        look_.reserve(256);
     }
 
     std::vector<engine::Ref<Enemy>> activeEnemies;
@@ -46,13 +48,27 @@ private:
     // Each listed enemy's world position as last read, with its transform's change stamp: an
     // unmoved enemy costs a stamp compare instead of a walk to its matrix. An entry belongs to
     // the enemy whose handle (slot and generation) it records and is refilled when the list's
-    // entry at its index differs, so the public list may be edited freely.
-    struct Seen {
-        uint32_t slot = 0, generation = 0, stamp = 0;
+    // entry at its index differs, so the public list may be edited freely. What a search reads
+    // of every entry (who, where) is kept apart from what it reads only to bring one up to date.
+    // The handle an entry was filled for (slot and generation in one word); 0 while the enemy's
+    // transform is not watched by moves_, so that it is looked at every time.
+    static uint64_t KeyOf(const engine::Ref<Enemy>& ref) {
+        return uint64_t{ref.slot()} | uint64_t{ref.generation()} << 32;
+    }
+    struct Look {
+        uint64_t key = 0; // the enemy it was filled for
+        uint32_t stamp = 0;
         const engine::Transform* transform = nullptr; // read only while the handle is alive
-        engine::Vec3 position{0};
     };
-    mutable std::vector<Seen> seen_;
+    void Refresh(size_t i) const;
+
+    mutable std::vector<uint64_t> who_;
+    mutable std::vector<engine::Vec3> where_;
+    mutable std::vector<Look> look_;
+    // Bumped by the transforms of the enemies looked at (their moves and their destruction):
+    // while it holds still, a search reads the positions it has without visiting any enemy.
+    engine::Transform::Watch moves_;
+    mutable uint32_t movesSeen_ = ~0u;
 };
 
 } // namespace My::Scriptables::Container

@@ -51,12 +51,9 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     Vec3 p = transform_.position();
     Quat r = transform_.rotation();
     Vec3 s = transform_.lossyScale();
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-    }
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->RemoveChild(*this);
+    SetParentLink(parent);
+    if (parent_) parent_->AddChild(*this);
     // A child lives in its root's scene.
     Scene* target = parent_ ? parent_->root().scene_ : scene_;
     if (target != scene_) {

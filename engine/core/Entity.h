@@ -5,7 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCast.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -74,14 +76,14 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = TypeCast::To<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = TypeCast::To<T>(*c)) out.push_back(t);
     }
     // Depth-first, this entity first. Inactive entities are skipped unless asked.
     template <class T>
@@ -118,6 +120,18 @@ private:
     friend class TemplateInstantiator;
     friend class TemplateBuilder;
     Component& Attach(std::unique_ptr<Component> component);
+    void AddChild(Entity& child) {
+        children_.push_back(&child);
+        transform_.childCount_ = static_cast<uint32_t>(children_.size());
+    }
+    void RemoveChild(Entity& child) {
+        children_.erase(std::find(children_.begin(), children_.end(), &child));
+        transform_.childCount_ = static_cast<uint32_t>(children_.size());
+    }
+    void SetParentLink(Entity* parent) {
+        parent_ = parent;
+        transform_.parent_ = parent ? &parent->transform_ : nullptr;
+    }
     void RefreshActiveInHierarchy();
     void CollectSubtree(std::vector<Ref<Entity>>& out);
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -63,9 +64,14 @@ protected:
     void Invalidate();
 
 private:
+    friend class TypeCast;
     std::string name_;
     uint32_t slot_;
     uint32_t generation_;
+    // TypeCast's id of the class `castType_` names, once asked (checked against the object's
+    // current type: while a base part is built or torn down the object reads as that base).
+    mutable const std::type_info* castType_ = nullptr;
+    mutable uint32_t castClass_ = 0;
 };
 
 } // namespace engine

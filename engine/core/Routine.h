@@ -22,12 +22,12 @@ namespace engine {
 
 class RoutineScheduler;
 
-// Coroutine frames are recycled through size-classed free lists.
+// Coroutine frames are recycled through size-classed free lists (see BlockFreeList.h).
 class RoutineFramePool {
 public:
     static void* Allocate(size_t size);
     static void Free(void* p, size_t size);
-    static size_t HeapAllocations(); // frames that had to come from the heap so far
+    static size_t HeapAllocations(); // heap allocations made for frames so far
 };
 
 class [[nodiscard]] Routine {

@@ -1,5 +1,6 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include "engine/core/BlockFreeList.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Errors.h"
 
@@ -14,11 +15,9 @@ namespace engine {
 namespace {
 constexpr size_t kGranule = 64;
 constexpr size_t kClasses = 32; // up to 2 KiB frames are pooled
-struct FreeBlock {
-    FreeBlock* next;
-};
-FreeBlock* g_free[kClasses] = {};
-size_t g_heapFrames = 0;
+constexpr size_t kSlab = 32;    // frames a class takes at once, at the fewest
+BlockFreeList g_free[kClasses];
+size_t g_largeFrames = 0;
 
 size_t ClassOf(size_t size) {
     return (size + kGranule - 1) / kGranule - 1;
@@ -28,15 +27,10 @@ size_t ClassOf(size_t size) {
 void* RoutineFramePool::Allocate(size_t size) {
     size_t c = ClassOf(size);
     if (c >= kClasses) {
-        ++g_heapFrames;
+        ++g_largeFrames;
         return ::operator new(size);
     }
-    if (FreeBlock* b = g_free[c]) {
-        g_free[c] = b->next;
-        return b;
-    }
-    ++g_heapFrames;
-    return ::operator new((c + 1) * kGranule);
+    return g_free[c].Take((c + 1) * kGranule, kSlab);
 }
 
 void RoutineFramePool::Free(void* p, size_t size) {
@@ -45,13 +39,14 @@ void RoutineFramePool::Free(void* p, size_t size) {
         ::operator delete(p);
         return;
     }
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = g_free[c];
-    g_free[c] = b;
+    g_free[c].Give(p);
 }
 
 size_t RoutineFramePool::HeapAllocations() {
-    return g_heapFrames;
+    size_t n = g_largeFrames;
+    for (const BlockFreeList& list : g_free)
+        n += list.heapAllocations();
+    return n;
 }
 
 // ---- waits --------------------------------------------------------------------------------

@@ -68,8 +68,8 @@ private:
     Entity& NewEntity(std::string name, Entity* parent, bool isRoot) {
         Entity& e = scene_.Adopt(std::make_unique<Entity>(world_, scene_, std::move(name)));
         if (parent) {
-            e.parent_ = parent;
-            parent->children_.push_back(&e);
+            e.SetParentLink(parent);
+            parent->AddChild(e);
         }
         if (isRoot) e.attached_ = false; // inactive until the whole tree is built
         if (!firstBuilt) firstBuilt = &e;

@@ -149,9 +149,15 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
+        lists_.Refresh(*c);
         Guarded([c] { c->OnBeforeFirstFrame(); });
     }
     pendingStarts_.clear();
+}
+
+void World::SetLive(Component& c, bool live) {
+    c.live_ = live;
+    lists_.Refresh(c);
 }
 
 void World::QueueStart(Component& c) {
@@ -167,8 +173,8 @@ Entity& World::CreateEntity(std::string name, Entity* parent, bool active) {
     Entity& e = scene.Adopt(std::make_unique<Entity>(*this, scene, std::move(name)));
     e.activeSelf_ = active;
     if (parent) {
-        e.parent_ = parent;
-        parent->children_.push_back(&e);
+        e.SetParentLink(parent);
+        parent->AddChild(e);
     }
     RefreshActive(e);
     return e;
@@ -182,7 +188,7 @@ void World::ComponentAttached(Component& c) {
     c.created_ = true;
     Guarded([&] { c.OnCreate(); });
     if (!c.destroyed_ && e.activeInHierarchy_ && c.enabled_ && !c.live_) {
-        c.live_ = true;
+        SetLive(c, true);
         Guarded([&] { c.OnEnable(); });
         QueueStart(c);
     }
@@ -232,7 +238,7 @@ void World::ActivateComponents(Entity& e) {
             Guarded([c] { c->OnCreate(); });
         }
         if (self && e.activeInHierarchy_ && !c->destroyed_ && c->enabled_ && !c->live_) {
-            c->live_ = true;
+            SetLive(*c, true);
             Guarded([c] { c->OnEnable(); });
             QueueStart(*c);
         }
@@ -258,7 +264,7 @@ void World::SetComponentEnabled(Component& c, bool value) {
     Entity& e = c.entity();
     if (!e.activeInHierarchy_ || !c.created_) return;
     if (value && !c.live_) {
-        c.live_ = true;
+        SetLive(c, true);
         Guarded([&] { c.OnEnable(); });
         QueueStart(c);
     } else if (!value && c.live_) {
@@ -267,7 +273,7 @@ void World::SetComponentEnabled(Component& c, bool value) {
 }
 
 void World::Disable(Component& c) {
-    c.live_ = false;
+    SetLive(c, false);
     ++c.disables_;
     Guarded([&] { c.OnDisable(); });
 }
@@ -311,9 +317,8 @@ void World::DestroyImmediate(Entity& root) {
     auto& subtree = scratch_[depth];
     // Leave the hierarchy first so the destruction steps see it gone.
     if (root.parent_) {
-        auto& siblings = root.parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &root));
-        root.parent_ = nullptr;
+        root.parent_->RemoveChild(root);
+        root.SetParentLink(nullptr);
     }
     for (size_t i = 0; i < scratch_[depth].size(); ++i)
         if (Entity* e = scratch_[depth][i].Get()) e->destroyed_ = true;
@@ -345,6 +350,7 @@ void World::DestroyImmediate(Entity& root) {
     for (size_t i = 0; i < scratch_[depth].size(); ++i) {
         Entity* e = scratch_[depth][i].Get();
         if (!e) continue;
+        e->transform().LeaveWatch();
         e->Invalidate();
         graveyard_.push_back(e->scene_->Release(*e));
     }

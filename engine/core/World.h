@@ -20,9 +20,9 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeCast.h"
 
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -106,8 +106,9 @@ public:
     }
     template <class T>
     T* FindSystem() const {
-        for (const auto& [type, s] : systems_)
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+        const uint32_t type = TypeCast::IdOf<T>();
+        for (const auto& [id, s] : systems_)
+            if (id == type) return static_cast<T*>(s.get());
         return nullptr;
     }
     template <class T, class... A>
@@ -118,12 +119,13 @@ public:
     template <class T>
     T& AdoptSystem(std::unique_ptr<T> system) {
         T& ref = *system;
-        for (auto& [type, s] : systems_)
-            if (type == std::type_index(typeid(T))) {
+        const uint32_t type = TypeCast::IdOf<T>();
+        for (auto& [id, s] : systems_)
+            if (id == type) {
                 s = std::move(system);
                 return ref;
             }
-        systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+        systems_.emplace_back(type, std::move(system));
         return ref;
     }
 
@@ -153,6 +155,7 @@ private:
     void ActivateComponents(Entity& e);
     void DeactivateComponents(Entity& e);
     void SetComponentEnabled(Component& c, bool value);
+    void SetLive(Component& c, bool live);
     void QueueStart(Component& c);
     void RunStarts();
     // Ends a live component's steps: OnDisable, counted in its disableCount().
@@ -173,7 +176,7 @@ private:
     Rng random_;
     RoutineScheduler routines_;
     std::unique_ptr<AssetDatabase> assets_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+    std::vector<std::pair<uint32_t, std::unique_ptr<WorldSystem>>> systems_; // by TypeCast id
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     ComponentLists lists_;

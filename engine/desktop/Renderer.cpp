@@ -15,17 +15,14 @@
 namespace engine::desktop {
 
 Renderer::Renderer(World& world, const GlInfo& gl, const RendererSettings& settings)
-    : world_(world), gl_(gl) {
-    // The systems read here come first in the frame, so the UI is laid out before drawing.
-    world.System<RenderRegistry>();
-    world.System<UiPointerRouter>();
+    : gl_(gl), registry_(world.System<RenderRegistry>()), router_(world.System<UiPointerRouter>()) {
     namespace fs = std::filesystem;
     const fs::path assets(settings.assetsFolder);
     meshes_ = std::make_unique<GpuMeshCache>();
     textures_ = std::make_unique<TextureCache>(std::vector<std::string>{
         assets.string(), (assets / "sprites").string(), (assets / "textures").string()});
     textures_->SetPictureSource(
-        [this](const std::string& name) { return world_.assets().Find<Picture>(name); });
+        [db = &world.assets()](const std::string& name) { return db->Find<Picture>(name); });
     fonts_ = std::make_unique<FontLibrary>((assets / "fonts").string(), settings.defaultFont);
     scene_ = std::make_unique<SceneRenderer>(gl_, *meshes_, *textures_);
     debugViews_ = std::make_unique<DebugViews>(gl_, *meshes_);
@@ -43,11 +40,11 @@ Renderer& Renderer::Install(World& world, const GlInfo& gl, const RendererSettin
 
 void Renderer::OnRender() {
     if (!enabled) return;
-    Draw(world_.System<UiPointerRouter>().drawList());
+    Draw(router_.BuildDrawList());
 }
 
 void Renderer::RenderNow() {
-    Draw(world_.System<UiPointerRouter>().BuildDrawList());
+    Draw(router_.BuildDrawList());
 }
 
 void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
@@ -60,7 +57,7 @@ void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const RenderRegistry& registry = world_.System<RenderRegistry>();
+    const RenderRegistry& registry = registry_;
     cameras_.clear();
     for (const Ref<Camera>& ref : registry.cameras())
         if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) cameras_.push_back(c);
@@ -81,7 +78,7 @@ void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
     if (markerSource_ && main) {
         markers_.clear();
         Guarded([&] { markerSource_(markers_); });
-        const float scale = MarkerScale(world_.System<UiPointerRouter>().canvases(), size);
+        const float scale = MarkerScale(router_.canvases(), size);
         ui_->DrawMarkers(markers_, *main, size, scale, stats_.ui);
     }
     ui_->Draw(ui, main, size, stats_.ui);

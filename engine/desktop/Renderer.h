@@ -13,6 +13,8 @@
 #include "engine/desktop/ScreenMarker.h"
 #include "engine/desktop/TextureCache.h"
 #include "engine/desktop/UiRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/ui/UiPointerRouter.h"
 
 #include <memory>
 #include <string>
@@ -56,8 +58,10 @@ public:
 private:
     void Draw(const std::vector<UiDrawItem>& ui);
 
-    World& world_;
     GlInfo gl_;
+    // Made before the renderer, so their steps come first in the frame.
+    RenderRegistry& registry_;
+    UiPointerRouter& router_; // lays the UI out and lists it, once per drawn frame
     std::unique_ptr<GpuMeshCache> meshes_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<FontLibrary> fonts_;

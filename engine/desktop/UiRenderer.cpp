@@ -1,5 +1,6 @@
 #include "engine/desktop/UiRenderer.h"
 
+#include "engine/core/TypeCast.h"
 #include "engine/desktop/Shaders.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -207,10 +208,10 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, const Camera* camera
             SetProjection(inWorld ? world : pixels);
             space = wanted;
         }
-        if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        if (const auto* image = TypeCast::To<Image>(*item.graphic)) {
             DrawImage(item, *image, alpha, stats);
             ++stats.images;
-        } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        } else if (const auto* text = TypeCast::To<Text>(*item.graphic)) {
             if (text->text.empty()) continue;
             GpuFont& font = fonts_.Get(text->font);
             Bind(font.texture, &font, stats);

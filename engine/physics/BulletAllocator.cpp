@@ -1,7 +1,11 @@
 #include "engine/physics/BulletAllocator.h"
 
+#include "engine/core/BlockFreeList.h"
+
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -14,17 +18,23 @@ namespace {
 // keeps the (even, malloc-aligned) address of its raw block there; our tags are odd.
 constexpr size_t kHeader = 16;
 constexpr size_t kGranule = 16;
-constexpr size_t kClasses = 64;     // blocks up to 1 KiB are pooled
+constexpr size_t kSmallClasses = 64; // blocks up to 1 KiB, in steps of 16 bytes
+// Larger blocks in powers of two, from 2 KiB to 256 MiB. Bullet grows its arrays one element at
+// a time (a reserve of the exact new count each time an island or the object list grows), so a
+// grown array lands in the class its old block just went back to.
+constexpr size_t kLargeClasses = 18;
+constexpr size_t kFirstLargeShift = 11;
+constexpr size_t kClasses = kSmallClasses + kLargeClasses;
 constexpr uintptr_t kPooled = 0x1;  // | class << 4
 constexpr uintptr_t kLarge = 0x3;   // header + block from aligned operator new
 constexpr uintptr_t kAligned = 0x5; // over-aligned: the raw block's address one word lower
 constexpr std::align_val_t kAlign{16};
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-FreeBlock* g_free[kClasses] = {};
-size_t g_heapBlocks = 0;
+// The fewest small blocks a class takes at once: kinds of pair the crowd makes only a handful of
+// (shots against shots) would otherwise creep past their peak a few blocks at a time.
+constexpr size_t kSmallSlab = 64;
+
+BlockFreeList g_lists[kClasses];
 
 uintptr_t& TagOf(void* p) {
     return static_cast<uintptr_t*>(p)[-1];
@@ -47,19 +57,29 @@ void* AllocateAligned(size_t size, int alignment) {
     return p;
 }
 
+// The class that holds `size` bytes, or kClasses when none does; `bytes` is its block size.
+size_t ClassOf(size_t size, size_t& bytes) {
+    if (size <= kSmallClasses * kGranule) {
+        const size_t c = size == 0 ? 0 : (size - 1) / kGranule;
+        bytes = (c + 1) * kGranule;
+        return c;
+    }
+    const size_t shift = std::max<size_t>(std::bit_width(size - 1), kFirstLargeShift);
+    const size_t c = kSmallClasses + (shift - kFirstLargeShift);
+    bytes = size_t{1} << shift;
+    return c < kClasses ? c : kClasses;
+}
+
 } // namespace
 
 void* BulletAllocate(size_t size, int alignment) {
     if (alignment > static_cast<int>(kHeader)) return AllocateAligned(size, alignment);
-    const size_t c = size == 0 ? 0 : (size - 1) / kGranule;
-    if (c >= kClasses) return Tagged(::operator new(kHeader + size, kAlign), kLarge);
-    if (FreeBlock* b = g_free[c]) {
-        g_free[c] = b->next;
-        TagOf(b) = kPooled | (c << 4);
-        return b;
-    }
-    ++g_heapBlocks;
-    return Tagged(::operator new(kHeader + (c + 1) * kGranule, kAlign), kPooled | (c << 4));
+    size_t bytes = 0;
+    const size_t c = ClassOf(size, bytes);
+    if (c == kClasses) return Tagged(::operator new(kHeader + size, kAlign), kLarge);
+    // Small blocks come in slabs (contact pairs come and go by the thousand); large ones alone.
+    void* raw = g_lists[c].Take(kHeader + bytes, c < kSmallClasses ? kSmallSlab : 1);
+    return Tagged(raw, kPooled | (c << 4));
 }
 
 void BulletFree(void* p) {
@@ -71,10 +91,7 @@ void BulletFree(void* p) {
         return;
     }
     if ((tag & 0xF) == kPooled) {
-        auto* b = static_cast<FreeBlock*>(p);
-        const size_t c = tag >> 4;
-        b->next = g_free[c];
-        g_free[c] = b;
+        g_lists[tag >> 4].Give(static_cast<char*>(p) - kHeader);
         return;
     }
     if (tag == kLarge) {
@@ -85,7 +102,10 @@ void BulletFree(void* p) {
 }
 
 size_t BulletHeapBlocks() {
-    return g_heapBlocks;
+    size_t n = 0;
+    for (const BlockFreeList& list : g_lists)
+        n += list.heapAllocations();
+    return n;
 }
 
 void InstallBulletAllocator() {

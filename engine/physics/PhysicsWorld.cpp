@@ -108,7 +108,13 @@ void SwapRemove(std::vector<Ref<T>>& list, int& index, int T::*member) {
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     InstallBulletAllocator();
     filter_ = std::make_unique<PairFilter>();
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Contact manifolds and pair algorithms come from our allocator's lists, which grow with the
+    // crowd, rather than from fixed pools of 4,096 that spill to the heap one at a time. (A pool
+    // of none would never be made: Bullet's pool wants one element at least.)
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

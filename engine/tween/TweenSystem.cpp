@@ -94,6 +94,12 @@ float EaseAt(const TweenSlot& s, const TweenExtras& x, float t) {
     return r;
 }
 
+// A standard curve, the default one written out so the common tween needs no call.
+inline float StandardEase(Ease ease, float t) {
+    if (ease != kDefaultEase) return ease_detail::Evaluate(ease, t);
+    return !(t > 0) ? 0 : t >= 1 ? 1 : ease_detail::OutPow(t, 2);
+}
+
 // Local to this file, so the frame's walk calls it directly.
 bool MidwayUpdate(TweenSlot& s, const TweenExtras& x, Object& target, double position) {
     if (!(s.flags & TweenSlot::kStarted) || s.loops != 1 || s.mode >= TweenMode::Sequence)
@@ -211,7 +217,7 @@ void TweenSystem::CompactRunning() {
     size_t w = 0;
     for (size_t r = 0; r < running_.size(); ++r) {
         const Running e = running_[r];
-        const TweenSlot& s = slot(e.index);
+        const TweenSlot& s = *e.slot;
         if (s.generation == e.generation && s.parent == kNoTween) running_[w++] = e;
     }
     running_.resize(w);
@@ -262,7 +268,7 @@ TweenId TweenSystem::Create(const TweenSetup& setup) {
     s.duration = Sanitize(setup.duration);
     shape.seed = rng_.NextU32();
     if (setup.accessor) s.flags |= TweenSlot::kHasTarget;
-    running_.push_back({i, s.generation});
+    running_.push_back({&s, i, s.generation});
     return {i, s.generation};
 }
 
@@ -271,7 +277,7 @@ TweenId TweenSystem::CreateSequence() {
     const uint32_t i = Acquire();
     TweenSlot& s = slot(i);
     s.mode = TweenMode::Sequence;
-    running_.push_back({i, s.generation});
+    running_.push_back({&s, i, s.generation});
     return {i, s.generation};
 }
 
@@ -616,7 +622,7 @@ void TweenSystem::OnTweenUpdate() {
     // Index walk: tweens started by callbacks are appended and run in this same walk.
     for (size_t k = 0; k < running_.size(); ++k) {
         const Running r = running_[k];
-        TweenSlot& s = slot(r.index);
+        TweenSlot& s = *r.slot;
         if (s.generation != r.generation || s.parent != kNoTween) continue;
         Object* target = nullptr;
         bool targetLost;
@@ -633,6 +639,24 @@ void TweenSystem::OnTweenUpdate() {
         if (s.flags & TweenSlot::kPaused) continue;
         const double dt =
             s.createdFrame == frame ? 0.0 : ((s.flags & TweenSlot::kRealTime) ? real : game);
+        // The common tween, in place: a started whole-value move part way through its only
+        // loop, on a standard curve, with no update callback (what MidwayUpdate and ApplyTo do
+        // for it, without their calls).
+        constexpr uint32_t kPlain =
+            TweenSlot::kStarted | TweenSlot::kHasCustomEase | TweenSlot::kHasOnUpdate;
+        if (target && (s.flags & kPlain) == TweenSlot::kStarted && s.mode == TweenMode::Lerp &&
+            s.loops == 1 && s.mask == s.channels) {
+            const double position = s.position + dt;
+            const double local = position - s.delay;
+            if (local >= 0 && local + kEndTolerance < s.duration) {
+                s.position = position;
+                const float u = StandardEase(s.ease, static_cast<float>(local * s.invDuration));
+                const Vec4 v = s.from * (1 - u) + s.to * u;
+                const TweenAccessor& accessor = *s.accessor;
+                Guarded([&] { accessor.set(*target, v); });
+                continue;
+            }
+        }
         if (target && MidwayUpdate(s, extras(r.index), *target, s.position + dt)) {
             if (s.flags & TweenSlot::kHasOnUpdate) Fire(r.index, tween_ops::Callback::Update);
             continue;

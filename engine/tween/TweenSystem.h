@@ -99,7 +99,9 @@ private:
         std::array<TweenSlot, kChunkSize> slots;
         std::array<TweenExtras, kChunkSize> extras;
     };
+    // A tween to walk: its record (chunks never move) and the identity it had when listed.
     struct Running {
+        TweenSlot* slot;
         uint32_t index, generation;
     };
     class Scope;

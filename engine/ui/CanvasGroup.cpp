@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/TypeCast.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ GroupState CanvasGroup::Effective(const Entity& entity) {
     GroupState s;
     for (const Entity* e = &entity; e; e = e->parent())
         for (const auto& c : e->components()) {
-            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            const auto* g = TypeCast::To<CanvasGroup>(*c);
             if (!g || !g->enabled() || !g->alive()) continue;
             s.alpha *= g->alpha();
             s.interactable = s.interactable && g->interactable;

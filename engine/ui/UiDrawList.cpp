@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/TypeCast.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -43,13 +44,13 @@ void UiDrawList::Visit(Entity& e, GroupState state, PressLook press, Canvas& roo
     for (const auto& comp : e.components()) {
         Component* c = comp.get();
         if (!c->alive()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+        if (auto* r = TypeCast::To<RectTransform>(*c)) {
             rt = r;
-        } else if (auto* sel = dynamic_cast<Selectable*>(c)) {
+        } else if (auto* sel = TypeCast::To<Selectable>(*c)) {
             if (sel->ShowsPressed()) pressed = sel;
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+        } else if (auto* g = TypeCast::To<CanvasGroup>(*c)) {
             if (g->enabled()) g->Apply(state);
-        } else if (auto* canvas = dynamic_cast<Canvas*>(c);
+        } else if (auto* canvas = TypeCast::To<Canvas>(*c);
                    canvas && canvas != &root && !canvas->enabled()) {
             return; // a switched-off canvas hides what is under it
         }
@@ -77,7 +78,7 @@ void UiDrawList::Visit(Entity& e, GroupState state, PressLook press, Canvas& roo
         bool placed = false;
         UiDrawItem item;
         for (const auto& comp : e.components()) {
-            auto* g = dynamic_cast<Graphic*>(comp.get());
+            auto* g = TypeCast::To<Graphic>(*comp);
             if (!g || !g->isActiveAndEnabled()) continue;
             if (!placed) {
                 const Mat4& m = e.transform().localToWorldMatrix();

@@ -2,6 +2,8 @@
 
 #include "engine/core/Dispatch.h"
 #include "engine/core/Entity.h"
+#include "engine/core/TypeCast.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
@@ -12,7 +14,9 @@
 
 namespace engine {
 
-UiPointerRouter::UiPointerRouter() {
+// Canvases and elements place themselves as they come: the screen they met is laid out.
+UiPointerRouter::UiPointerRouter()
+    : laidOutWidth_(Screen::width()), laidOutHeight_(Screen::height()) {
     canvases_.reserve(16);
     presses_.reserve(16);
 }
@@ -33,14 +37,20 @@ void UiPointerRouter::Unregister(Canvas& canvas) {
 }
 
 const std::vector<UiDrawItem>& UiPointerRouter::BuildDrawList() {
+    laidOutWidth_ = Screen::width();
+    laidOutHeight_ = Screen::height();
     drawList_.Build(canvases_);
     return drawList_.items();
+}
+
+void UiPointerRouter::OnRender() {
+    if (Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_) BuildDrawList();
 }
 
 Component* FindPointerHandler(const Entity& entity) {
     for (const Entity* e = &entity; e; e = e->parent())
         for (const auto& c : e->components())
-            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled() && c->alive())
+            if (TypeCast::Is<PointerHandler>(*c) && c->isActiveAndEnabled() && c->alive())
                 return c.get();
     return nullptr;
 }
@@ -109,7 +119,7 @@ bool UiPointerRouter::PointerDown(int pointerId, Vec2 screenPos) {
     if (Component* h = FindPointerHandler(hit->entity())) {
         p.handler = Ref<Component>(h);
         PointerEvent e{pointerId, screenPos, screenPos, {0, 0}};
-        Guarded([&] { dynamic_cast<PointerHandler*>(h)->OnPointerDown(e); });
+        Guarded([&] { TypeCast::To<PointerHandler>(*h)->OnPointerDown(e); });
     }
     return true;
 }
@@ -121,7 +131,7 @@ void UiPointerRouter::PointerMove(int pointerId, Vec2 screenPos) {
     p->lastPosition = screenPos;
     if (!p->taken) return;
     if (Component* h = p->handler.Get(); h && h->isActiveAndEnabled())
-        Guarded([&] { dynamic_cast<PointerHandler*>(h)->OnDrag(e); });
+        Guarded([&] { TypeCast::To<PointerHandler>(*h)->OnDrag(e); });
 }
 
 bool UiPointerRouter::PointerUp(int pointerId, Vec2 screenPos) {
@@ -134,13 +144,13 @@ bool UiPointerRouter::PointerUp(int pointerId, Vec2 screenPos) {
     p->handler.Reset();
     Component* h = handler.Get();
     if (!h) return true;
-    Guarded([&] { dynamic_cast<PointerHandler*>(h)->OnPointerUp(e); });
+    Guarded([&] { TypeCast::To<PointerHandler>(*h)->OnPointerUp(e); });
     // The up step may have changed the UI: look again.
     h = handler.Get();
     if (!h) return true;
     Graphic* over = Raycast(screenPos);
     if (over && FindPointerHandler(over->entity()) == h)
-        Guarded([&] { dynamic_cast<PointerHandler*>(h)->OnPointerClick(e); });
+        Guarded([&] { TypeCast::To<PointerHandler>(*h)->OnPointerClick(e); });
     return true;
 }
 

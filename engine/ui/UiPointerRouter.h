@@ -34,8 +34,9 @@ public:
     void Unregister(Canvas& canvas);
     const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
 
-    // Lays the UI out and lists what to draw, back to front (also run once per frame, before
-    // rendering).
+    // Lays the UI out and lists what to draw, back to front. Whatever draws calls it (the
+    // renderer, once per drawn frame) and so does every press; a frame nothing draws builds
+    // nothing.
     const std::vector<UiDrawItem>& BuildDrawList();
     const std::vector<UiDrawItem>& drawList() const { return drawList_.items(); }
 
@@ -52,7 +53,9 @@ public:
     // The pointer is down and its press was taken by the UI.
     bool IsPointerTaken(int pointerId) const;
 
-    void OnRender() override { BuildDrawList(); }
+    // Lays the UI out again only when the screen changed size since the last pass: every other
+    // change of a rectangle places the elements it moves at once.
+    void OnRender() override;
 
 private:
     struct Press {
@@ -71,6 +74,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     UiDrawList drawList_;
     std::vector<Press> presses_;
+    int laidOutWidth_, laidOutHeight_;
 };
 
 // The nearest live pointer handler on `entity` or above it (null when none).

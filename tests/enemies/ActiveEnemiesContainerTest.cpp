@@ -61,6 +61,25 @@ TEST_F(ClosestTest, ListEditedByHandKeepsItsOrderForTies) {
     EXPECT_EQ(Field().FindClosest(Vec3(4, 0, 0), 1.0f), &a);
 }
 
+// The field's list is told of its enemies' moves; a second list of the same enemies cannot be,
+// and looks at each of them every time.
+TEST_F(ClosestTest, ASecondListOfTheSameEnemiesFollowsThemToo) {
+    SpawnArena();
+    Enemy& a = Place(Vec3(2, 0, 0));
+    Enemy& b = Place(Vec3(6, 0, 0));
+    ASSERT_EQ(Field().FindClosest(Vec3(0), 10.0f), &a);
+    My::Scriptables::Container::ActiveEnemiesContainer_SO other;
+    other.Add(b);
+    other.Add(a);
+    EXPECT_EQ(other.FindClosest(Vec3(0), 10.0f), &a);
+    a.transform().SetPosition(Vec3(9, 0, 0));
+    EXPECT_EQ(other.FindClosest(Vec3(0), 10.0f), &b);
+    EXPECT_EQ(Field().FindClosest(Vec3(0), 10.0f), &b);
+    b.transform().SetPosition(Vec3(0, 0, 12));
+    EXPECT_EQ(Field().FindClosest(Vec3(0), 10.0f), &a);
+    EXPECT_EQ(other.FindClosest(Vec3(0), 10.0f), &a);
+}
+
 TEST_F(ClosestTest, ADestroyedEnemyStillListedIsANullReference) {
     SpawnArena();
     Enemy& a = Place(Vec3(2, 0, 0));

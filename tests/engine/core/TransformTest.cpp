@@ -1,7 +1,12 @@
 #include "engine/core/Entity.h"
+#include "engine/core/Random.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
 
 using namespace engine;
 using testing_support::HeadlessTest;
@@ -66,4 +71,121 @@ TEST_F(TransformTest, ActivationCascadesThroughTheHierarchy) {
     EXPECT_FALSE(leaf.activeInHierarchy());
     root.SetActive(true);
     EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
+// A cache's counter hears of every move of the transforms it watches, their parents' moves and
+// their entities' destruction; reads and other transforms leave it alone.
+TEST_F(TransformTest, AWatchCountsMovesAndDestructionOfWhatItWatches) {
+    Entity& parent = world().CreateEntity("Parent");
+    Entity& child = world().CreateEntity("Child", &parent);
+    Entity& other = world().CreateEntity("Other");
+    auto counter = std::make_shared<uint32_t>(0);
+    child.transform().SetWatch(counter);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        uint32_t bumps;
+    } cases[] = {
+        {"read", [&] { (void)child.transform().position(); }, 0},
+        {"own move",
+         [&] {
+             child.transform().SetLocalPosition({1, 0, 0});
+         },
+         1},
+        {"own turn",
+         [&] {
+             child.transform().SetRotation(QuatFromEuler({0, 90, 0}));
+         },
+         1},
+        {"parent's move",
+         [&] {
+             parent.transform().SetPosition({0, 2, 0});
+         },
+         1},
+        {"another's move",
+         [&] {
+             other.transform().SetPosition({5, 0, 0});
+         },
+         0},
+        {"destruction", [&] { world().DestroyImmediate(parent); }, 1},
+    };
+    for (const auto& c : cases) {
+        const uint32_t before = *counter;
+        c.act();
+        EXPECT_EQ(*counter - before, c.bumps) << c.what;
+    }
+    EXPECT_EQ(counter.use_count(), 1) << "a destroyed transform lets go of its watch";
+}
+
+// The inverse kept for placing children follows every change above: a child set to a world
+// position after each lands there.
+TEST_F(TransformTest, WorldPlacementUnderAParentFollowsEveryChangeAbove) {
+    Entity& top = world().CreateEntity("Top");
+    Entity& parent = world().CreateEntity("Parent", &top);
+    Entity& child = world().CreateEntity("Child", &parent);
+    struct Case {
+        const char* change;
+        std::function<void()> act;
+    } cases[] = {
+        {"nothing yet", [] {}},
+        {"parent moved",
+         [&] {
+             parent.transform().SetPosition({3, 1, -2});
+         }},
+        {"parent turned",
+         [&] {
+             parent.transform().SetLocalEulerAngles({0, 90, 30});
+         }},
+        {"parent scaled",
+         [&] {
+             parent.transform().SetLocalScale({2, 0.5f, 1});
+         }},
+        {"top moved and turned",
+         [&] {
+             top.transform().SetPositionAndRotation({-4, 0, 7}, QuatFromEuler({10, 0, 0}));
+         }},
+        {"child reparented", [&] { child.SetParent(&top); }},
+    };
+    const Vec3 target(1.5f, -2, 4);
+    for (const auto& c : cases) {
+        c.act();
+        child.transform().SetPosition(target);
+        const Vec3 at = child.transform().position();
+        EXPECT_NEAR(glm::distance(at, target), 0, 1e-4f) << c.change;
+        const Mat4 roundTrip =
+            parent.transform().localToWorldMatrix() * parent.transform().worldToLocalMatrix();
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(roundTrip[col][row], col == row ? 1 : 0, 1e-4f) << c.change;
+    }
+}
+
+// A stale transform's position and rotation are read without its matrix: they must be the
+// matrix's own values to the last bit (signs of zero included), or games would drift apart
+// from their replays. Random chains of moves, turns and scales, zeros and negative zeros.
+TEST_F(TransformTest, StaleReadsMatchTheMatrixBitForBit) {
+    Rng rng(7);
+    auto pick = [&](float lo, float hi) { return rng.Range(lo, hi); };
+    auto coordinate = [&] {
+        const float r = rng.Value();
+        return r < 0.15f ? 0.0f : r < 0.3f ? -0.0f : pick(-50, 50);
+    };
+    std::vector<Entity*> chain{&world().CreateEntity("E0")};
+    for (int i = 1; i < 4; ++i)
+        chain.push_back(&world().CreateEntity("E" + std::to_string(i), chain.back()));
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int round = 0; round < 300; ++round) {
+        Transform& t = chain[static_cast<size_t>(round) % chain.size()]->transform();
+        t.SetLocalPosition({coordinate(), coordinate(), coordinate()});
+        if (round % 3 == 0) t.SetLocalEulerAngles({pick(-180, 180), pick(-180, 180), 0});
+        if (round % 5 == 0) t.SetLocalScale({pick(0.5f, 2), pick(0.5f, 2), pick(0.5f, 2)});
+        for (Entity* e : chain) {
+            const Transform& x = e->transform();
+            const Vec3 position = x.position();
+            const Quat rotation = x.rotation();
+            const Vec3 fromMatrix(x.localToWorldMatrix()[3]);
+            ASSERT_TRUE(same(position, fromMatrix)) << "round " << round << ", " << e->name();
+            ASSERT_TRUE(same(rotation, x.rotation())) << "round " << round << ", " << e->name();
+        }
+    }
 }

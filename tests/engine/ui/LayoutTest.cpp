@@ -205,6 +205,27 @@ TEST_F(CanvasLayoutTest, AMovedTransformBecomesTheNewAnchoredPosition) {
     ExpectRectNear(corner.screenRect(), {540 - 40 - 108, 960 - 60 - 108, 108, 108});
 }
 
+// Nothing draws a headless world, so its frames list nothing; a resize is still laid out by the
+// next frame, as the window's would be.
+constexpr const char* kDrawnCorner =
+    R"({ "name": "Canvas", "components": [ { "type": "Canvas" } ],
+  "children": [ { "name": "Corner", "components": [ { "type": "RectTransform",
+      "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [216, 216] },
+      { "type": "Image" } ] } ] })";
+
+TEST_F(CanvasLayoutTest, FramesListNothingButFollowAResize) {
+    Entity& ui = *headless.Spawn("Drawn", kDrawnCorner);
+    auto& router = world().System<UiPointerRouter>();
+    Step(3);
+    EXPECT_TRUE(router.drawList().empty());
+    Screen::Set(540, 960);
+    Step();
+    ExpectRectNear(Get<RectTransform>(ui, "Corner").screenRect(), {432, 852, 108, 108});
+    EXPECT_THAT(router.drawList(), testing::SizeIs(1));
+    Step(3);
+    EXPECT_THAT(router.BuildDrawList(), testing::SizeIs(1));
+}
+
 TEST_F(CanvasLayoutTest, SettersKeepTheAnchoredPositionAndPlaceAtOnce) {
     Entity& ui = SpawnUi();
     auto& rt = Get<RectTransform>(ui, "Offset");
