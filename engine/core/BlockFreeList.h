@@ -3,7 +3,7 @@
 // blocks than are out (at least `minimum`) in one heap allocation, so a use that grows a little
 // past its old peak (a crowd a little denser, a few more routines at once) finds blocks waiting,
 // and the heap is visited a logarithmic number of times on the way to any peak. Nothing goes
-// back to the heap. Blocks are 16-byte aligned. For the game thread.
+// back to the heap before the list itself goes. Blocks are 16-byte aligned. For the game thread.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,11 @@ namespace engine {
 
 class BlockFreeList {
 public:
+    constexpr BlockFreeList() = default;
+    ~BlockFreeList();
+    BlockFreeList(const BlockFreeList&) = delete;
+    BlockFreeList& operator=(const BlockFreeList&) = delete;
+
     // `size` is rounded up to a multiple of 16; `minimum` 1 takes one block at a time (for
     // large blocks, where a spare is costly).
     void* Take(size_t size, size_t minimum = 8);
@@ -24,6 +29,7 @@ private:
         Free* next;
     };
     Free* first_ = nullptr;
+    Free* slabs_ = nullptr; // every slab taken, newest first
     size_t out_ = 0;
     size_t heap_ = 0;
 };

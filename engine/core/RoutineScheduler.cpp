@@ -3,6 +3,7 @@
 #include "engine/core/BlockFreeList.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Immortal.h"
 
 #include <algorithm>
 #include <functional>
@@ -16,7 +17,9 @@ namespace {
 constexpr size_t kGranule = 64;
 constexpr size_t kClasses = 32; // up to 2 KiB frames are pooled
 constexpr size_t kSlab = 32;    // frames a class takes at once, at the fewest
-BlockFreeList g_free[kClasses];
+// Never destroyed: blocks come back from objects torn down at exit.
+Immortal<BlockFreeList[kClasses]> g_freeStore;
+BlockFreeList (&g_free)[kClasses] = g_freeStore.value;
 size_t g_largeFrames = 0;
 
 size_t ClassOf(size_t size) {

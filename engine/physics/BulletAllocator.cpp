@@ -1,6 +1,7 @@
 #include "engine/physics/BulletAllocator.h"
 
 #include "engine/core/BlockFreeList.h"
+#include "engine/core/Immortal.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -34,7 +35,9 @@ constexpr std::align_val_t kAlign{16};
 // (shots against shots) would otherwise creep past their peak a few blocks at a time.
 constexpr size_t kSmallSlab = 64;
 
-BlockFreeList g_lists[kClasses];
+// Never destroyed: blocks come back from objects torn down at exit.
+Immortal<BlockFreeList[kClasses]> g_listsStore;
+BlockFreeList (&g_lists)[kClasses] = g_listsStore.value;
 
 uintptr_t& TagOf(void* p) {
     return static_cast<uintptr_t*>(p)[-1];

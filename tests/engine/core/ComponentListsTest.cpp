@@ -1,4 +1,5 @@
 #include "engine/core/Entity.h"
+#include "engine/core/Ref.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
@@ -101,18 +102,19 @@ class DestroyedComponentsTest : public ComponentListsTest,
 
 TEST_P(DestroyedComponentsTest, LeaveTheOthersRunning) {
     const int stride = GetParam();
+    std::vector<Ref<Counted>> refs(counted.begin(), counted.end());
     for (int i = 0; i < kCount; i += stride)
         world().Destroy(counted[static_cast<size_t>(i)]->entity());
     counted[4]->SetEnabled(false);
     Step(); // destroyed at its end
-    for (Counted* c : counted)
-        if (c->alive()) c->updates = 0;
+    for (const Ref<Counted>& c : refs)
+        if (c) c->updates = 0;
     Step(2);
     int running = 0;
     for (int i = 0; i < kCount; ++i) {
-        const Counted* c = counted[static_cast<size_t>(i)];
+        const Counted* c = refs[static_cast<size_t>(i)].Get();
         if (i % stride == 0) {
-            EXPECT_FALSE(c->alive());
+            EXPECT_EQ(c, nullptr);
             continue;
         }
         EXPECT_EQ(c->updates, i == 4 ? 0 : 2) << i;
