@@ -197,8 +197,7 @@ int PlayInWindow(const Options& options, DesktopSession& session) {
                 model.levels = panel.LevelNames();
                 model.currentLevel = panel.currentLevel();
             }
-            const FrameRateFigures& f = counter.figures();
-            model.figures = {f.fps, f.frameMs, f.updateMs, f.physicsMs, f.navigationMs, f.renderMs};
+            model.figures = counter.figures();
             engine::desktop::DevPanelView::Draw(model);
 #if HEROGATE_HAS_DEMO_ADS
             if (auto* demo = DemoAds(world)) engine::desktop::AdCardView::Draw(*demo);
