@@ -53,8 +53,6 @@ public:
 
     // Valid once Start has made the world.
     engine::World& world() { return *world_; }
-    bool hasWorld() const { return world_ != nullptr; }
-    const Options& options() const { return options_; }
     const std::string& dataFolder() const { return dataFolder_; }
     // Writes the stored preferences now.
     void FlushPrefs();
