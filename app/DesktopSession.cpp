@@ -5,15 +5,11 @@
 
 #include "app/GameBoot.h"
 
-#include "devtools/DevPanel.h"
 #include "enemies/OffScreenMarker.h"
-#include "engine/core/AssetDatabase.h"
 #include "engine/core/Entity.h"
-#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopError.h"
 #include "engine/desktop/RumbleHaptics.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/sdk/Links.h"
 #include "engine/sdk/SdkBackends.h"
 #include "ui/privacy/PrivacyGate.h"
@@ -57,14 +53,9 @@ DesktopSession::~DesktopSession() {
     // The sound device pulls from the world's mixer; the world (and its renderer) needs the
     // GL context; the window goes after it.
     audio_.reset();
-    world_.reset();
+    game_.reset();
     window_.reset();
     controllers_.reset();
-}
-
-void DesktopSession::FlushPrefs() {
-    if (!world_) return;
-    if (engine::Prefs* prefs = world_->FindSystem<engine::Prefs>()) prefs->Save();
 }
 
 bool DesktopSession::Start(const Options& options, const SessionSettings& settings) {
@@ -91,31 +82,21 @@ bool DesktopSession::Start(const Options& options, const SessionSettings& settin
         return false;
     }
 
-    world_ = std::make_unique<engine::World>(engine::WorldOptions{options.seed});
-    engine::World& world = *world_;
-    window_->UpdateScreen(); // a new world starts from the default screen size
-
     // A screenshot never touches the player's saves unless a folder is named.
-    dataFolder_ = options.dataDir;
-    if (dataFolder_.empty() && !settings.offscreen) dataFolder_ = UserDataFolder();
-    engine::Prefs::Install(world, dataFolder_.empty() ? engine::Prefs::InMemory()
-                                                      : engine::Prefs::OpenFolder(dataFolder_));
-    if (!dataFolder_.empty()) {
-        engine::sdk::StandardSdkOptions sdk;
-        sdk.dataFolder = dataFolder_;
-        sdk.ads = *engine::sdk::ParseAdConnectorKind(options.ads);
-        auto& backends = engine::sdk::SdkBackends::InstallStandard(world, sdk);
-        if (controllers_)
-            backends.SetHaptics(std::make_unique<engine::desktop::RumbleHaptics>(*controllers_));
-    } else {
-        // In-memory run: the recorders stand in for the kits, only the ads follow the flag.
-        engine::sdk::SdkBackends::Of(world).SetAds(
-            engine::sdk::MakeAdConnector(*engine::sdk::ParseAdConnectorKind(options.ads)));
-    }
-    if (options.level >= 0) DevPanel::StoreLevelNumbers(options.level);
+    std::string data = options.dataDir;
+    if (data.empty() && !settings.offscreen) data = UserDataFolder();
+    game_ = std::make_unique<GameSession>(options, data);
+    return game_->Start(
+        [&](engine::World& world) { return InstallDesktop(world, options, settings); });
+}
 
-    const std::string assets = AssetsFolder(options.assetsDir);
-    if (!LoadGame(world, assets)) return false;
+bool DesktopSession::InstallDesktop(engine::World& world, const Options& options,
+                                    const SessionSettings& settings) {
+    window_->UpdateScreen(); // a new world starts from the default screen size
+    // In memory the recorders stand in for every kit; on disk the pad's rumble is the haptics.
+    if (controllers_ && !game_->dataFolder().empty())
+        engine::sdk::SdkBackends::Of(world).SetHaptics(
+            std::make_unique<engine::desktop::RumbleHaptics>(*controllers_));
     if (!settings.offscreen && !options.mute) {
         try {
             audio_ = std::make_unique<engine::desktop::SdlAudioOutput>(
@@ -126,7 +107,7 @@ bool DesktopSession::Start(const Options& options, const SessionSettings& settin
     }
     try {
         engine::desktop::RendererSettings rs;
-        rs.assetsFolder = assets;
+        rs.assetsFolder = AssetsFolder(options.assetsDir);
         renderer_ = &engine::desktop::Renderer::Install(world, window_->gl(), rs);
         renderer_->SetMarkerSource(EnemyMarkers(world));
     } catch (const engine::desktop::DesktopError& e) {
@@ -139,7 +120,7 @@ bool DesktopSession::Start(const Options& options, const SessionSettings& settin
     engine::sdk::Links::Of(world).opener = [](const std::string& url) {
         return SDL_OpenURL(url.c_str()) == 0;
     };
-    return LoadBootScene(world);
+    return true;
 }
 
 } // namespace app

@@ -1,7 +1,6 @@
 #include "app/ReplayRunner.h"
 
 #include "app/AutoplayRunner.h"
-#include "app/LevelTally.h"
 #include "engine/core/Errors.h"
 #include "engine/core/StateHash.h"
 #include "engine/core/World.h"
@@ -11,9 +10,6 @@
 #include "engine/sdk/AdConnectorSetting.h"
 #include "engine/sdk/SdkBackends.h"
 #include "flow/LevelManager.h"
-
-#include <memory>
-#include <optional>
 
 namespace app {
 
@@ -25,58 +21,68 @@ void PrepareReplayWorld(engine::World& world, const ReplayFile& replay) {
                                          .value_or(engine::sdk::AdConnectorKind::None)));
 }
 
-int ReplayLevels(engine::World& world, const ReplayFile& replay, const std::string& fileName,
-                 std::FILE* out) {
-    auto& input = world.System<engine::InputSystem>();
-    const bool bot = replay.autoplayLevels > 0;
-    std::optional<LevelTally> tally;
-    size_t nextInput = 0, nextDelta = 0, nextCheck = 0;
-    while (world.time().frameCount < replay.frames) {
-        const uint64_t frame = world.time().frameCount;
-        // The bot's tally starts once the boot frames are done; a player's with the first level.
-        if (!tally && (!bot || frame >= static_cast<uint64_t>(kBootFrames)))
-            if (LevelManager* levels = world.FindObjectOfType<LevelManager>();
-                levels && levels->CurrentLevel())
-                tally.emplace(world, *levels);
-        if (bot && tally && tally->playing() && tally->playedSeconds() > kAutoplayLevelCap)
-            tally->TimeOut();
-        for (; nextInput < replay.inputs.size() && replay.inputs[nextInput].frame == frame;
-             ++nextInput) {
-            try {
-                input.Inject(replay.inputs[nextInput].event);
-            } catch (const engine::ArgumentOutOfRangeError& e) {
-                std::fprintf(stderr, "herogate: %s: frame %llu: %s\n", fileName.c_str(),
-                             static_cast<unsigned long long>(frame), e.what());
-                return 2;
-            }
-        }
-        float delta = replay.frameDelta;
-        if (nextDelta < replay.deltas.size() && replay.deltas[nextDelta].frame == frame)
-            delta = replay.deltas[nextDelta++].seconds;
-        world.Frame(delta);
-        if (tally) tally->AfterFrame(out);
-        if (nextCheck < replay.checks.size() && replay.checks[nextCheck].frame == frame + 1) {
-            const uint64_t got = engine::HashWorldState(world);
-            const uint64_t want = replay.checks[nextCheck++].hash;
-            if (got != want) {
-                std::fprintf(stderr,
-                             "herogate: %s: the replay went another way at frame %llu (digest %s, "
-                             "recorded %s)\n",
-                             fileName.c_str(), static_cast<unsigned long long>(frame + 1),
-                             engine::FormatStateHash(got).c_str(),
-                             engine::FormatStateHash(want).c_str());
-                return 1;
-            }
+ReplayRunner::ReplayRunner(engine::World& world, ReplayFile replay, std::string fileName,
+                           std::FILE* out)
+    : world_(world), input_(world.System<engine::InputSystem>()), replay_(std::move(replay)),
+      fileName_(std::move(fileName)), out_(out), bot_(replay_.autoplayLevels > 0) {}
+
+bool ReplayRunner::BeforeFrame(float& delta) {
+    const uint64_t frame = world_.time().frameCount;
+    // The bot's tally starts once the boot frames are done; a player's with the first level.
+    if (!tally_ && (!bot_ || frame >= static_cast<uint64_t>(kBootFrames)))
+        if (LevelManager* levels = world_.FindObjectOfType<LevelManager>();
+            levels && levels->CurrentLevel())
+            tally_.emplace(world_, *levels);
+    if (bot_ && tally_ && tally_->playing() && tally_->playedSeconds() > kAutoplayLevelCap)
+        tally_->TimeOut();
+    for (; nextInput_ < replay_.inputs.size() && replay_.inputs[nextInput_].frame == frame;
+         ++nextInput_) {
+        try {
+            input_.Inject(replay_.inputs[nextInput_].event);
+        } catch (const engine::ArgumentOutOfRangeError& e) {
+            std::fprintf(stderr, "herogate: %s: frame %llu: %s\n", fileName_.c_str(),
+                         static_cast<unsigned long long>(frame), e.what());
+            return false;
         }
     }
-    if (tally) tally->PrintSummary(out, bot ? "autoplay" : "replay", replay.seed);
-    const uint64_t final = engine::HashWorldState(world);
-    if (!tally) std::fprintf(out, "hash: %s\n", engine::FormatStateHash(final).c_str());
-    if (final != replay.finalHash) {
+    delta = replay_.frameDelta;
+    if (nextDelta_ < replay_.deltas.size() && replay_.deltas[nextDelta_].frame == frame)
+        delta = replay_.deltas[nextDelta_++].seconds;
+    return true;
+}
+
+bool ReplayRunner::AfterFrame() {
+    if (tally_) tally_->AfterFrame(out_);
+    const uint64_t frame = world_.time().frameCount;
+    if (nextCheck_ < replay_.checks.size() && replay_.checks[nextCheck_].frame == frame) {
+        const uint64_t got = engine::HashWorldState(world_);
+        const uint64_t want = replay_.checks[nextCheck_++].hash;
+        if (got != want) {
+            std::fprintf(stderr,
+                         "herogate: %s: the replay went another way at frame %llu (digest %s, "
+                         "recorded %s)\n",
+                         fileName_.c_str(), static_cast<unsigned long long>(frame),
+                         engine::FormatStateHash(got).c_str(),
+                         engine::FormatStateHash(want).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReplayRunner::ended() const {
+    return world_.time().frameCount >= replay_.frames;
+}
+
+int ReplayRunner::Finish() const {
+    if (tally_) tally_->PrintSummary(out_, bot_ ? "autoplay" : "replay", replay_.seed);
+    const uint64_t final = engine::HashWorldState(world_);
+    if (!tally_) std::fprintf(out_, "hash: %s\n", engine::FormatStateHash(final).c_str());
+    if (final != replay_.finalHash) {
         std::fprintf(stderr,
                      "herogate: %s: the replay ended in another state (digest %s, recorded %s)\n",
-                     fileName.c_str(), engine::FormatStateHash(final).c_str(),
-                     engine::FormatStateHash(replay.finalHash).c_str());
+                     fileName_.c_str(), engine::FormatStateHash(final).c_str(),
+                     engine::FormatStateHash(replay_.finalHash).c_str());
         return 1;
     }
     return 0;

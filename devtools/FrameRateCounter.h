@@ -6,15 +6,6 @@
 
 #include "engine/core/FrameTimings.h"
 
-struct FrameRateFigures {
-    double fps = 0;
-    double frameMs = 0;
-    double updateMs = 0;
-    double physicsMs = 0;
-    double navigationMs = 0;
-    double renderMs = 0;
-};
-
 class FrameRateCounter {
 public:
     explicit FrameRateCounter(double windowSeconds = 0.5) : window_(windowSeconds) {}
@@ -25,7 +16,7 @@ public:
     void AddFrame(double frameSeconds, const engine::FrameTimings& timings,
                   double presentSeconds = 0);
     // The averages of the last complete window (zeros before the first).
-    const FrameRateFigures& figures() const { return figures_; }
+    const engine::FrameRateFigures& figures() const { return figures_; }
     int windowsCompleted() const { return windows_; }
 
 private:
@@ -33,5 +24,5 @@ private:
     double elapsed_ = 0, update_ = 0, physics_ = 0, navigation_ = 0, render_ = 0;
     int frames_ = 0;
     int windows_ = 0;
-    FrameRateFigures figures_;
+    engine::FrameRateFigures figures_;
 };

@@ -1,6 +1,6 @@
 // Wall-clock seconds the world's last frame spent in each of its parts, measured by
 // World::Frame (a clock read at each boundary, nothing else), for frame-rate counters and
-// benchmarks.
+// benchmarks; and the averaged figures a counter shows of them.
 #pragma once
 
 namespace engine {
@@ -19,6 +19,17 @@ struct FrameTimings {
 
     // Everything that is game logic rather than physics, navigation or drawing.
     double logic() const { return input + fixedSteps + update + routines + tweens + endOfFrame; }
+};
+
+// Frames per second and milliseconds per frame, the frame split into update (game logic),
+// physics, navigation and render.
+struct FrameRateFigures {
+    double fps = 0;
+    double frameMs = 0;
+    double updateMs = 0;
+    double physicsMs = 0;
+    double navigationMs = 0;
+    double renderMs = 0;
 };
 
 } // namespace engine

@@ -3,20 +3,13 @@
 // pick does is the caller's (it stores the level numbers and loads the level).
 #pragma once
 
+#include "engine/core/FrameTimings.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace engine::desktop {
-
-struct FrameRateFigures {
-    double fps = 0;
-    double frameMs = 0;
-    double updateMs = 0;
-    double physicsMs = 0;
-    double navigationMs = 0;
-    double renderMs = 0;
-};
 
 struct DevPanelModel {
     bool open = false;

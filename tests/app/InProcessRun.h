@@ -20,15 +20,22 @@ struct Outcome {
     std::string out;
 };
 
+// Everything written to `f` so far; closes it.
+inline std::string ReadAndClose(std::FILE* f) {
+    std::string out;
+    std::rewind(f);
+    std::array<char, 4096> buf{};
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), f))
+        out.append(buf.data(), n);
+    std::fclose(f);
+    return out;
+}
+
 inline Outcome InProcess(const app::Options& options) {
     Outcome r;
     std::FILE* f = std::tmpfile();
     r.code = app::RunHeadless(options, f);
-    std::rewind(f);
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), f))
-        r.out.append(buf.data(), n);
-    std::fclose(f);
+    r.out = ReadAndClose(f);
     return r;
 }
 
@@ -51,6 +58,13 @@ protected:
         o.seed = seed;
         o.ads = "none";
         o.dataDir = data.string();
+        return o;
+    }
+    // Plays `file` back, headless.
+    static app::Options ReplayOptions(const std::filesystem::path& file) {
+        app::Options o;
+        o.headless = true;
+        o.replay = file.string();
         return o;
     }
     void TearDown() override {

@@ -80,9 +80,7 @@ TEST_F(GameRuns, ARecordingPlaysBackToTheSameLinesAndDigest) {
     // Recording changes nothing about the run.
     EXPECT_EQ(recorded.out, InProcess(Bot(6, 2, Scratch("plain"))).out);
 
-    app::Options play;
-    play.headless = true;
-    play.replay = file.string();
+    app::Options play = ReplayOptions(file);
     const fs::path untouched = Scratch("untouched");
     play.dataDir = untouched.string();
     const Outcome replayed = InProcess(play);
@@ -108,9 +106,7 @@ TEST_F(GameRuns, ARecordingStartsFromTheStoredProgressItFound) {
     ASSERT_THAT(second.out, HasSubstr("level 1: index 1, "));
     const app::ReplayFile f = app::LoadReplayFile(file.string());
     EXPECT_THAT(f.prefs, testing::Contains(app::StoredPref{"CurrentLevelNumber", 1}));
-    app::Options play;
-    play.headless = true;
-    play.replay = file.string();
+    const app::Options play = ReplayOptions(file);
     EXPECT_EQ(InProcess(play).out, second.out);
 }
 

@@ -64,9 +64,7 @@ TEST_F(StartLevel, ARecordingMadeAtALevelPlaysBackFromIt) {
     ASSERT_EQ(recorded.code, 0) << recorded.out;
     ASSERT_THAT(recorded.out, HasSubstr("level 1: index 5,"));
 
-    app::Options play;
-    play.headless = true;
-    play.replay = file.string();
+    const app::Options play = ReplayOptions(file);
     const Outcome replayed = InProcess(play);
     EXPECT_EQ(replayed.code, 0) << replayed.out;
     EXPECT_EQ(replayed.out, recorded.out);

@@ -103,7 +103,7 @@ TEST(FrameRateCounter, AveragesEachWindowAndSplitsTheFrame) {
     EXPECT_EQ(counter.figures().fps, 0);
     counter.AddFrame(1.0 / 60 + 1e-6, t, 0.002); // 30 frames: half a second
     ASSERT_EQ(counter.windowsCompleted(), 1);
-    const FrameRateFigures& f = counter.figures();
+    const engine::FrameRateFigures& f = counter.figures();
     EXPECT_NEAR(f.fps, 60, 0.01);
     EXPECT_NEAR(f.frameMs, 1000.0 / 60, 0.01);
     EXPECT_NEAR(f.updateMs, 1.0, 1e-6);

@@ -78,7 +78,7 @@ TEST_F(Views, ThePanelShowsWhenOpenAndTheCounterWhenSwitchedOn) {
 }
 
 TEST_F(Views, TheCounterSaysFramesPerSecondAndWhereTheFrameWent) {
-    engine::desktop::FrameRateFigures f{59.94, 16.68, 1.25, 2.5, 0.75, 8.126};
+    engine::FrameRateFigures f{59.94, 16.68, 1.25, 2.5, 0.75, 8.126};
     EXPECT_THAT(DevPanelView::CounterLines(f),
                 testing::ElementsAre("59.9 fps  16.68 ms", "update      1.25 ms",
                                      "physics     2.50 ms", "navigation  0.75 ms",
