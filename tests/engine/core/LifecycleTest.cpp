@@ -139,23 +139,9 @@ namespace {
 enum class At { Create, Enable, Start, Fixed, Update, EndOfFrame, Disable };
 
 const char* StepName(At s) {
-    switch (s) {
-    case At::Create:
-        return "create";
-    case At::Enable:
-        return "enable";
-    case At::Start:
-        return "start";
-    case At::Fixed:
-        return "fixed";
-    case At::Update:
-        return "update";
-    case At::EndOfFrame:
-        return "end";
-    case At::Disable:
-        return "disable";
-    }
-    return "?";
+    constexpr const char* kNames[] = {"create", "enable", "start",  "fixed",
+                                      "update", "end",    "disable"};
+    return kNames[static_cast<int>(s)];
 }
 
 // Notes every step like Tracer and runs `act` once, at `when`, after noting it.
