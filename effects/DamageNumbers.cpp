@@ -1,7 +1,7 @@
 #include "effects/DamageNumbers.h"
 
 #include "engine/core/Entity.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -27,8 +27,7 @@ HG_COMPONENT(Effects::DamageNumbers) {
 
 namespace Effects {
 
-engine::Ref<DamageNumbers> DamageNumbers::instance;
-HG_STATIC_RESET([] { DamageNumbers::instance.Reset(); });
+engine::Static<engine::Ref<DamageNumbers>> DamageNumbers::instance;
 
 void DamageNumbers::OnCreate() {
     instance = this;

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 #include "engine/ui/Text.h"
 
 #include <array>
@@ -21,7 +22,7 @@ namespace Effects {
 
 class DamageNumbers : public engine::Component {
 public:
-    static engine::Ref<DamageNumbers> instance;
+    static engine::Static<engine::Ref<DamageNumbers>> instance;
 
     engine::TemplateRef numberTemplate;
     int poolSize = 16;

@@ -2,7 +2,7 @@
 
 #include "enemies/SimpleEnemyHealth.h"
 #include "engine/core/Entity.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -19,8 +19,7 @@ HG_COMPONENT(Effects::EnemyHealthBars) {
 
 namespace Effects {
 
-engine::Ref<EnemyHealthBars> EnemyHealthBars::instance;
-HG_STATIC_RESET([] { EnemyHealthBars::instance.Reset(); });
+engine::Static<engine::Ref<EnemyHealthBars>> EnemyHealthBars::instance;
 
 void EnemyHealthBars::OnCreate() {
     instance = this;

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 #include "engine/ui/Slider.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ namespace Effects {
 class EnemyHealthBars : public engine::Component {
 public:
     using Health = My::Characters::Enemy::SimpleEnemyHealth;
-    static engine::Ref<EnemyHealthBars> instance;
+    static engine::Static<engine::Ref<EnemyHealthBars>> instance;
 
     engine::TemplateRef barTemplate;
     int poolSize = 16;

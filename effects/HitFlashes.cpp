@@ -1,6 +1,6 @@
 #include "effects/HitFlashes.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -14,8 +14,7 @@ HG_COMPONENT(Effects::HitFlashes) {
 
 namespace Effects {
 
-engine::Ref<HitFlashes> HitFlashes::instance;
-HG_STATIC_RESET([] { HitFlashes::instance.Reset(); });
+engine::Static<engine::Ref<HitFlashes>> HitFlashes::instance;
 
 void HitFlashes::OnCreate() {
     instance = this;

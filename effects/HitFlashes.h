@@ -7,12 +7,13 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 
 namespace Effects {
 
 class HitFlashes : public engine::Component {
 public:
-    static engine::Ref<HitFlashes> instance;
+    static engine::Static<engine::Ref<HitFlashes>> instance;
 
     engine::Color flashColor = engine::Color::White();
     // How much of the flash colour is mixed in at the moment of the hit (0..1).

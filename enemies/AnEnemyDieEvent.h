@@ -6,6 +6,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 
 namespace My::Characters::Enemy {
 class Enemy;
@@ -15,7 +16,7 @@ namespace My::Scriptables::Event {
 
 class AnEnemyDieEvent : public engine::Asset {
 public:
-    static engine::Ref<AnEnemyDieEvent> instance;
+    static engine::Static<engine::Ref<AnEnemyDieEvent>> instance;
 
     engine::Event<My::Characters::Enemy::Enemy&> onEnemyDie;
 

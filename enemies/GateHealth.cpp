@@ -1,7 +1,7 @@
 #include "enemies/GateHealth.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
@@ -26,8 +26,7 @@ HG_COMPONENT(My::Characters::Enemy::GateHealth) {
 
 namespace My::Characters::Enemy {
 
-engine::Ref<::UI::LosingWindow> GateHealth::losingWindow;
-HG_STATIC_RESET([] { GateHealth::losingWindow.Reset(); });
+engine::Static<engine::Ref<::UI::LosingWindow>> GateHealth::losingWindow;
 
 namespace {
 constexpr float kShakeSeconds = 0.25f;

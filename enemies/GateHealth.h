@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StateHash.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 
 class CostomLevelManager;
@@ -29,7 +30,7 @@ class GateHealth : public engine::Component, public IHealthBase {
 
 public:
     // Shared by all gates; the first one in the scene unless one is known.
-    static engine::Ref<::UI::LosingWindow> losingWindow;
+    static engine::Static<engine::Ref<::UI::LosingWindow>> losingWindow;
 
     engine::Ref<GateHealth> gateHealth;
     engine::Ref<engine::Slider> slider;

@@ -1,7 +1,7 @@
 #include "enemies/SimpleEnemyHealth.h"
 
 #include "enemies/Enemy.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/DoWithDelay.h"
 #include "framework/GeneralExtentions.h"
@@ -26,12 +26,8 @@ HG_COMPONENT(My::Characters::Enemy::SimpleEnemyHealth) {
 
 namespace My::Characters::Enemy {
 
-engine::Event<> SimpleEnemyHealth::OnDie;
-engine::Event<> SimpleEnemyHealth::OnAnyHit;
-HG_STATIC_RESET([] {
-    SimpleEnemyHealth::OnDie.Clear();
-    SimpleEnemyHealth::OnAnyHit.Clear();
-});
+engine::Static<engine::Event<>> SimpleEnemyHealth::OnDie;
+engine::Static<engine::Event<>> SimpleEnemyHealth::OnAnyHit;
 
 void SimpleEnemyHealth::OnCreate() {
     GeneralExtentions::SetIfNull(*this, enemyDieEvent,

@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StateHash.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace My::Characters::Enemy {
@@ -24,9 +25,9 @@ public:
     static constexpr float kDeathSequenceSeconds = 2.0f;
 
     // Raised at the moment any enemy dies.
-    static engine::Event<> OnDie;
+    static engine::Static<engine::Event<>> OnDie;
     // Raised with every enemy's OnHit, for listeners that cannot reach each pooled enemy.
-    static engine::Event<> OnAnyHit;
+    static engine::Static<engine::Event<>> OnAnyHit;
 
     engine::Ref<Enemy> enemy;
     float maxHealth = 0;

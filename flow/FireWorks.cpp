@@ -1,14 +1,13 @@
 #include "flow/FireWorks.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 
 HG_COMPONENT(FireWorks) {
     t.Field("canvas", &FireWorks::canvas);
 }
 
-engine::Ref<FireWorks> FireWorks::instance;
-HG_STATIC_RESET([] { FireWorks::instance.Reset(); });
+engine::Static<engine::Ref<FireWorks>> FireWorks::instance;
 
 void FireWorks::OnCreate() {
     instance = this;

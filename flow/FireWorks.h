@@ -4,12 +4,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 
 class FireWorks : public engine::Component {
 public:
-    static engine::Ref<FireWorks> instance;
+    static engine::Static<engine::Ref<FireWorks>> instance;
 
     engine::Ref<engine::Canvas> canvas;
 

@@ -1,17 +1,13 @@
 #include "flow/MainCamera.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "flow/FireWorks.h"
 
 HG_COMPONENT(MainCamera) {}
 
-engine::Ref<MainCamera> MainCamera::instance;
-engine::Ref<engine::Camera> MainCamera::instanceCamera;
-HG_STATIC_RESET([] {
-    MainCamera::instance.Reset();
-    MainCamera::instanceCamera.Reset();
-});
+engine::Static<engine::Ref<MainCamera>> MainCamera::instance;
+engine::Static<engine::Ref<engine::Camera>> MainCamera::instanceCamera;
 
 void MainCamera::OnCreate() {
     instanceCamera = GetComponent<engine::Camera>();

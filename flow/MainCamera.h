@@ -4,12 +4,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 #include "engine/render/Camera.h"
 
 class MainCamera : public engine::Component {
 public:
-    static engine::Ref<MainCamera> instance;
-    static engine::Ref<engine::Camera> instanceCamera;
+    static engine::Static<engine::Ref<MainCamera>> instance;
+    static engine::Static<engine::Ref<engine::Camera>> instanceCamera;
 
 protected:
     void OnCreate() override;

@@ -1,7 +1,7 @@
 #include "flow/PersistentSingleEntity.h"
 
 #include "engine/core/Entity.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -9,8 +9,7 @@ HG_COMPONENT(Brackenfold::Scripts::PersistentSingleEntity) {}
 
 namespace Brackenfold::Scripts {
 
-engine::Ref<PersistentSingleEntity> PersistentSingleEntity::_instance;
-HG_STATIC_RESET([] { PersistentSingleEntity::_instance.Reset(); });
+engine::Static<engine::Ref<PersistentSingleEntity>> PersistentSingleEntity::_instance;
 
 void PersistentSingleEntity::OnCreate() {
     if (_instance && _instance != this) {

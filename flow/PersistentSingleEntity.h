@@ -4,12 +4,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 
 namespace Brackenfold::Scripts {
 
 class PersistentSingleEntity : public engine::Component {
 public:
-    static engine::Ref<PersistentSingleEntity> _instance;
+    static engine::Static<engine::Ref<PersistentSingleEntity>> _instance;
 
 protected:
     void OnCreate() override;

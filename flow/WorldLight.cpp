@@ -1,6 +1,6 @@
 #include "flow/WorldLight.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 
 HG_RECORD(LightSettings) {
@@ -18,8 +18,7 @@ HG_COMPONENT(WorldLight) {
     t.Field("cameraSettings", &WorldLight::cameraSettings);
 }
 
-engine::Ref<WorldLight> WorldLight::instance;
-HG_STATIC_RESET([] { WorldLight::instance.Reset(); });
+engine::Static<engine::Ref<WorldLight>> WorldLight::instance;
 
 void WorldLight::OnCreate() {
     instance = this;

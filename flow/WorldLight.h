@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 #include "flow/LevelName.h"
 
 #include <vector>
@@ -26,7 +27,7 @@ struct CameraSettings {
 class WorldLight : public engine::Component {
 public:
     // Set when the light is created; never cleared while the scene lives.
-    static engine::Ref<WorldLight> instance;
+    static engine::Static<engine::Ref<WorldLight>> instance;
 
     std::vector<LightSettings> lightSettings;
     std::vector<CameraSettings> cameraSettings;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "framework/GlobalEventsMaitenance.h"
 
 #include <functional>
@@ -61,17 +61,8 @@ private:
     GlobalEvents() = default;
 
     static GlobalEvents& EventSystemInstance() {
-        // Each new world starts without hubs.
-        static const bool resetRegistered = (engine::StaticResets::Register(&Destroy), true);
-        (void)resetRegistered;
         if (!s_eventSystemInstance) s_eventSystemInstance.reset(new GlobalEvents());
         return *s_eventSystemInstance;
-    }
-
-    static void Destroy() {
-        if (!s_eventSystemInstance) return;
-        GlobalEventsMaitenance::Forget(*s_eventSystemInstance);
-        s_eventSystemInstance.reset();
     }
 
     engine::Event<T>& Listeners(bool adding) {
@@ -85,6 +76,7 @@ private:
         m_eventBackingDelegate.Invoke(eventData);
     }
 
-    static inline std::unique_ptr<GlobalEvents> s_eventSystemInstance;
+    // Each new world starts without hubs (and GlobalEventsMaitenance with an empty list).
+    static inline engine::Static<std::unique_ptr<GlobalEvents>> s_eventSystemInstance;
     engine::Event<T> m_eventBackingDelegate;
 };

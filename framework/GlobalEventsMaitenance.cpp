@@ -1,6 +1,6 @@
 #include "framework/GlobalEventsMaitenance.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "framework/GlobalEvents.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 namespace {
 // Created empty on first use.
 std::vector<GlobalEvents<void>*>& List() {
-    static std::vector<GlobalEvents<void>*> list;
+    static engine::Static<std::vector<GlobalEvents<void>*>> list;
     return list;
 }
 } // namespace
@@ -22,9 +22,3 @@ void GlobalEventsMaitenance::RegisterNewEventSystem(GlobalEvents<void>& eventSys
 const std::vector<GlobalEvents<void>*>& GlobalEventsMaitenance::globalEvents() {
     return List();
 }
-
-void GlobalEventsMaitenance::Forget(GlobalEvents<void>& eventSystem) {
-    std::erase(List(), &eventSystem);
-}
-
-HG_STATIC_RESET([] { List().clear(); });

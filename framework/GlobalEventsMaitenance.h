@@ -13,11 +13,6 @@ public:
 
     // Adds the hub unless the list already holds it.
     static void RegisterNewEventSystem(GlobalEvents<void>& eventSystem);
+    // Emptied for each new world, as the hubs are.
     static const std::vector<GlobalEvents<void>*>& globalEvents();
-
-private:
-    template <class T>
-    friend class GlobalEvents;
-    // A hub going away (a new world) leaves the list.
-    static void Forget(GlobalEvents<void>& eventSystem);
 };

@@ -1,7 +1,7 @@
 #include "framework/MoneyHandler.h"
 
 #include "engine/core/Errors.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "framework/StoredKeys.h"
 
 #include <climits>
@@ -9,7 +9,7 @@
 
 namespace {
 // Created on first use, so each new world reads the balance from its own store again.
-std::unique_ptr<IntDataValueSavable> moneyData;
+engine::Static<std::unique_ptr<IntDataValueSavable>> moneyData;
 } // namespace
 
 IntDataValueSavable& MoneyHandler::MoneyData() {
@@ -40,10 +40,3 @@ void MoneyHandler::SubtractMoney(int subtractValue) {
 void MoneyHandler::SaveMoneyData() {
     MoneyData().Save();
 }
-
-HG_STATIC_RESET([] {
-    moneyData.reset();
-    MoneyHandler::OnValueAdded.Clear();
-    MoneyHandler::OnValueSubtracted.Clear();
-    MoneyHandler::OnValueChanged.Clear();
-});

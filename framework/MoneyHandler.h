@@ -3,15 +3,17 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Static.h"
 #include "framework/IntDataValueSavable.h"
 
 class MoneyHandler {
 public:
     MoneyHandler() = delete;
 
-    static inline engine::Event<int> OnValueAdded;      // the amount just added
-    static inline engine::Event<int> OnValueSubtracted; // the amount just subtracted
-    static inline engine::Event<int> OnValueChanged;    // the new balance
+    static inline engine::Static<engine::Event<int>> OnValueAdded; // the amount just added
+    static inline engine::Static<engine::Event<int>>
+        OnValueSubtracted;                                           // the amount just subtracted
+    static inline engine::Static<engine::Event<int>> OnValueChanged; // the new balance
 
     // Stored under "DataValue MoneyDataKey".
     static IntDataValueSavable& MoneyData();

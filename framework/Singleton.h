@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/World.h"
 
 template <class T>
@@ -44,12 +44,7 @@ protected:
     }
 
 private:
-    // `_instance`, one per T; cleared for each new world.
-    static engine::Ref<T>& Storage() {
-        static const bool resetRegistered =
-            (engine::StaticResets::Register([] { _instance.Reset(); }), true);
-        (void)resetRegistered;
-        return _instance;
-    }
-    static inline engine::Ref<T> _instance;
+    static engine::Ref<T>& Storage() { return _instance; }
+    // One per T; cleared for each new world.
+    static inline engine::Static<engine::Ref<T>> _instance;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticReset.h"
 #include "heroes/ActiveHerosContainer_SO.h"
 #include "heroes/SingleSuperhero.h"
 #include "heroes/SuperHeroPooling_SO.h"
@@ -14,9 +13,8 @@ HG_COMPONENT(ArenaClaimActiveHeroes) {
     t.Method("Claim", &ArenaClaimActiveHeroes::Claim);
 }
 
-std::vector<engine::Ref<My::Scriptables::Pooling::SuperHeroPooling_SO>>
+engine::Static<std::vector<engine::Ref<My::Scriptables::Pooling::SuperHeroPooling_SO>>>
     ArenaClaimActiveHeroes::superHeroPoolings;
-HG_STATIC_RESET([] { ArenaClaimActiveHeroes::superHeroPoolings.clear(); });
 
 void ArenaClaimActiveHeroes::OnEnable() {
     OnWin->AddListener<&ArenaClaimActiveHeroes::Claim>(this);

@@ -6,6 +6,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/GlobalEvent.h"
 
@@ -23,7 +24,7 @@ class ArenaClaimActiveHeroes : public engine::Component {
 
 public:
     // The kinds recorded at the last win, one entry per live hero; kept for the whole run.
-    static std::vector<engine::Ref<My::Scriptables::Pooling::SuperHeroPooling_SO>>
+    static engine::Static<std::vector<engine::Ref<My::Scriptables::Pooling::SuperHeroPooling_SO>>>
         superHeroPoolings;
 
     // Free places in the arena.

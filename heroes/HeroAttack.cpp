@@ -3,7 +3,7 @@
 #include "enemies/ActiveEnemiesContainer_SO.h"
 #include "enemies/Enemy.h"
 #include "engine/core/Entity.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/tween/Tweens.h"
 #include "heroes/BulletPooing_SO.h"
 #include "heroes/SuperHeroBullet.h"
@@ -21,8 +21,7 @@ HG_ABSTRACT(My::Characters::Hero::States::HeroAttack) {
 
 namespace My::Characters::Hero::States {
 
-engine::Event<> HeroAttack::OnAnyFire;
-HG_STATIC_RESET([] { HeroAttack::OnAnyFire.Clear(); });
+engine::Static<engine::Event<>> HeroAttack::OnAnyFire;
 
 void HeroAttack::OnEnable() {
     StartRoutine(Shoot());

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/GlobalEvent.h"
 
@@ -33,7 +34,7 @@ public:
     static constexpr float kTurnSeconds = 0.5f;
 
     // Raised whenever any hero fires a bullet.
-    static engine::Event<> OnAnyFire;
+    static engine::Static<engine::Event<>> OnAnyFire;
 
     // Only enemies strictly nearer than this are attacked.
     float minDistanceToAttack = 0;

@@ -1,14 +1,12 @@
 #include "services/LevelLengthTimer.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "services/MyAnalyticsManager.h"
 
 namespace Brackenfold::Scripts::MyAnalytics {
 
-float LevelLengthTimer::Value = 0;
-
-HG_STATIC_RESET([] { LevelLengthTimer::Value = 0; });
+engine::Static<float> LevelLengthTimer::Value{0};
 
 void LevelLengthTimer::OnEnable() {
     MyAnalyticsManager::OnLevelStart.Add<&LevelLengthTimer::LevelStarted>(this);

@@ -4,12 +4,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Static.h"
 
 namespace Brackenfold::Scripts::MyAnalytics {
 
 class LevelLengthTimer : public engine::Component {
 public:
-    static float Value;
+    static engine::Static<float> Value;
 
 protected:
     void OnEnable() override;

@@ -1,7 +1,7 @@
 #include "services/MyAdsManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/sdk/SdkBackends.h"
 #include "services/MyAnalyticsManager.h"
@@ -55,46 +55,31 @@ public:
 
 FacadeReports g_reports;
 
-void ResetState() {
-    MyAdsManager::Instance.Reset();
-    MyAdsManager::_isInterstitialLoaded = false;
-    MyAdsManager::_isRewardedLoaded = false;
-    MyAdsManager::BannerShowAction = &Nothing;
-    MyAdsManager::BannerHideAction = &Nothing;
-    MyAdsManager::InterstitialShowAction = &NothingPlacement;
-    MyAdsManager::_interstitialClosed = nullptr;
-    MyAdsManager::OnRewardedLoaded.Clear();
-    MyAdsManager::OnRewardedLoaded.AddStatic(&NothingBool);
-    MyAdsManager::RewardedShowAction = &NothingPlacement;
-    MyAdsManager::_rewardedClosed = nullptr;
-    MyAdsManager::_isShowingAds = false;
-    MyAdsManager::_interstitialTimerOver = false;
-    MyAdsManager::_gotReward = false;
-    MyAdsManager::_rewardedClicked = false;
-    MyAdsManager::_rewardedPlaceName.clear();
-    MyAdsManager::_interstitialPlaceName.clear();
+// Rewarded availability starts with one do-nothing listener.
+void AddNothing(engine::Event<bool>& event) {
+    event.AddStatic(&NothingBool);
 }
 
 } // namespace
 
-engine::Ref<MyAdsManager> MyAdsManager::Instance;
-bool MyAdsManager::_isInterstitialLoaded = false;
-bool MyAdsManager::_isRewardedLoaded = false;
-std::function<void()> MyAdsManager::BannerShowAction = &Nothing;
-std::function<void()> MyAdsManager::BannerHideAction = &Nothing;
-std::function<void(const std::string&)> MyAdsManager::InterstitialShowAction = &NothingPlacement;
-OwnedCallback<> MyAdsManager::_interstitialClosed;
-engine::Event<bool> MyAdsManager::OnRewardedLoaded;
-std::function<void(const std::string&)> MyAdsManager::RewardedShowAction = &NothingPlacement;
-OwnedCallback<bool> MyAdsManager::_rewardedClosed;
-bool MyAdsManager::_isShowingAds = false;
-bool MyAdsManager::_interstitialTimerOver = false;
-bool MyAdsManager::_gotReward = false;
-bool MyAdsManager::_rewardedClicked = false;
-std::string MyAdsManager::_rewardedPlaceName;
-std::string MyAdsManager::_interstitialPlaceName;
-
-HG_STATIC_RESET(&ResetState);
+engine::Static<engine::Ref<MyAdsManager>> MyAdsManager::Instance;
+engine::Static<bool> MyAdsManager::_isInterstitialLoaded{false};
+engine::Static<bool> MyAdsManager::_isRewardedLoaded{false};
+engine::Static<std::function<void()>> MyAdsManager::BannerShowAction{&Nothing};
+engine::Static<std::function<void()>> MyAdsManager::BannerHideAction{&Nothing};
+engine::Static<std::function<void(const std::string&)>> MyAdsManager::InterstitialShowAction{
+    &NothingPlacement};
+engine::Static<OwnedCallback<>> MyAdsManager::_interstitialClosed;
+engine::Static<engine::Event<bool>> MyAdsManager::OnRewardedLoaded{&AddNothing};
+engine::Static<std::function<void(const std::string&)>> MyAdsManager::RewardedShowAction{
+    &NothingPlacement};
+engine::Static<OwnedCallback<bool>> MyAdsManager::_rewardedClosed;
+engine::Static<bool> MyAdsManager::_isShowingAds{false};
+engine::Static<bool> MyAdsManager::_interstitialTimerOver{false};
+engine::Static<bool> MyAdsManager::_gotReward{false};
+engine::Static<bool> MyAdsManager::_rewardedClicked{false};
+engine::Static<std::string> MyAdsManager::_rewardedPlaceName;
+engine::Static<std::string> MyAdsManager::_interstitialPlaceName;
 
 // ---- lifecycle ------------------------------------------------------------------------------
 
@@ -168,7 +153,7 @@ void MyAdsManager::InterstitialClosed() {
     _isShowingAds = false;
     _interstitialTimerOver = false;
     // Taken out before it runs: the callback may well ask for the next advertisement.
-    OwnedCallback<> pending = std::exchange(_interstitialClosed, nullptr);
+    OwnedCallback<> pending = std::exchange(_interstitialClosed.get(), nullptr);
     pending();
     RestartTimer(interstitialLoopTimer);
 }
@@ -235,7 +220,7 @@ void MyAdsManager::RewardedClosed(bool available) {
     if (available) AdLog("video_ads_watch", "rewarded", _rewardedPlaceName);
     _isShowingAds = false;
     _interstitialTimerOver = false;
-    OwnedCallback<bool> pending = std::exchange(_rewardedClosed, nullptr);
+    OwnedCallback<bool> pending = std::exchange(_rewardedClosed.get(), nullptr);
     pending(_gotReward);
     _gotReward = false;
     _rewardedClicked = false;

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Static.h"
 #include "services/OwnedCallback.h"
 
 #include <functional>
@@ -19,27 +20,27 @@ namespace Brackenfold::Scripts::MyAds {
 
 class MyAdsManager : public engine::Component {
 public:
-    static engine::Ref<MyAdsManager> Instance;
-    static bool _isInterstitialLoaded;
-    static bool _isRewardedLoaded;
-    static std::function<void()> BannerShowAction;
-    static std::function<void()> BannerHideAction;
-    static std::function<void(const std::string&)> InterstitialShowAction;
-    static OwnedCallback<> _interstitialClosed;
-    static engine::Event<bool> OnRewardedLoaded;
-    static std::function<void(const std::string&)> RewardedShowAction;
-    static OwnedCallback<bool> _rewardedClosed;
-    static bool _isShowingAds;
-    static bool _interstitialTimerOver;
+    static engine::Static<engine::Ref<MyAdsManager>> Instance;
+    static engine::Static<bool> _isInterstitialLoaded;
+    static engine::Static<bool> _isRewardedLoaded;
+    static engine::Static<std::function<void()>> BannerShowAction;
+    static engine::Static<std::function<void()>> BannerHideAction;
+    static engine::Static<std::function<void(const std::string&)>> InterstitialShowAction;
+    static engine::Static<OwnedCallback<>> _interstitialClosed;
+    static engine::Static<engine::Event<bool>> OnRewardedLoaded;
+    static engine::Static<std::function<void(const std::string&)>> RewardedShowAction;
+    static engine::Static<OwnedCallback<bool>> _rewardedClosed;
+    static engine::Static<bool> _isShowingAds;
+    static engine::Static<bool> _interstitialTimerOver;
 
     float interstitialFirstTimer = 60.0f;
     float interstitialLoopTimer = 40.0f;
     bool interstitialAutoShow = false;
 
-    static bool _gotReward;
-    static bool _rewardedClicked;
-    static std::string _rewardedPlaceName;
-    static std::string _interstitialPlaceName;
+    static engine::Static<bool> _gotReward;
+    static engine::Static<bool> _rewardedClicked;
+    static engine::Static<std::string> _rewardedPlaceName;
+    static engine::Static<std::string> _interstitialPlaceName;
 
     // Called by the game.
     static void InterstitialShow(OwnedCallback<> interstitialClosed, const std::string& placeName);

@@ -1,7 +1,7 @@
 #include "services/MyAnalyticsManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/SdkBackends.h"
@@ -28,25 +28,9 @@ engine::Prefs& Store() {
     return engine::Prefs::Current();
 }
 
-void ResetState() {
-    MyAnalyticsManager::_instance.Reset();
-    MyAnalyticsManager::OnLevelStart.Clear();
-    MyAnalyticsManager::OnLevelStart.AddStatic(&Nothing);
-    MyAnalyticsManager::OnLevelFinish.Clear();
-    MyAnalyticsManager::OnLevelFinish.AddStatic(&Nothing);
-    MyAnalyticsManager::_totalLevelStartCounter = 1;
-    MyAnalyticsManager::_totalUniqueLevelsCount = 2147483647;
-    MyAnalyticsManager::_levelIncrementalNumber = 0;
-    MyAnalyticsManager::_levelCurrentName.clear();
-    MyAnalyticsManager::_levelDifficulty.clear();
-    MyAnalyticsManager::_levelRandomizer = true;
-    MyAnalyticsManager::_levelPreviousNumber.clear();
-    MyAnalyticsManager::_levelLoop = 0;
-    MyAnalyticsManager::_levelRandom = false;
-    MyAnalyticsManager::_isRestart = false;
-    MyAnalyticsManager::_levelType.clear();
-    MyAnalyticsManager::_sessionCounter = 0;
-    MyAnalyticsManager::_isLevelStarted = false;
+// The facade's events start with one do-nothing listener.
+void AddNothing(engine::Event<>& event) {
+    event.AddStatic(&Nothing);
 }
 
 std::string LevelName() {
@@ -57,24 +41,22 @@ std::string DurationName() {
 }
 } // namespace
 
-engine::Ref<MyAnalyticsManager> MyAnalyticsManager::_instance;
-engine::Event<> MyAnalyticsManager::OnLevelStart;
-engine::Event<> MyAnalyticsManager::OnLevelFinish;
-int MyAnalyticsManager::_totalLevelStartCounter = 1;
-int MyAnalyticsManager::_totalUniqueLevelsCount = 2147483647;
-int MyAnalyticsManager::_levelIncrementalNumber = 0;
-std::string MyAnalyticsManager::_levelCurrentName;
-std::string MyAnalyticsManager::_levelDifficulty;
-bool MyAnalyticsManager::_levelRandomizer = true;
-std::string MyAnalyticsManager::_levelPreviousNumber;
-int MyAnalyticsManager::_levelLoop = 0;
-bool MyAnalyticsManager::_levelRandom = false;
-bool MyAnalyticsManager::_isRestart = false;
-std::string MyAnalyticsManager::_levelType;
-int MyAnalyticsManager::_sessionCounter = 0;
-bool MyAnalyticsManager::_isLevelStarted = false;
-
-HG_STATIC_RESET(&ResetState);
+engine::Static<engine::Ref<MyAnalyticsManager>> MyAnalyticsManager::_instance;
+engine::Static<engine::Event<>> MyAnalyticsManager::OnLevelStart{&AddNothing};
+engine::Static<engine::Event<>> MyAnalyticsManager::OnLevelFinish{&AddNothing};
+engine::Static<int> MyAnalyticsManager::_totalLevelStartCounter{1};
+engine::Static<int> MyAnalyticsManager::_totalUniqueLevelsCount{2147483647};
+engine::Static<int> MyAnalyticsManager::_levelIncrementalNumber{0};
+engine::Static<std::string> MyAnalyticsManager::_levelCurrentName;
+engine::Static<std::string> MyAnalyticsManager::_levelDifficulty;
+engine::Static<bool> MyAnalyticsManager::_levelRandomizer{true};
+engine::Static<std::string> MyAnalyticsManager::_levelPreviousNumber;
+engine::Static<int> MyAnalyticsManager::_levelLoop{0};
+engine::Static<bool> MyAnalyticsManager::_levelRandom{false};
+engine::Static<bool> MyAnalyticsManager::_isRestart{false};
+engine::Static<std::string> MyAnalyticsManager::_levelType;
+engine::Static<int> MyAnalyticsManager::_sessionCounter{0};
+engine::Static<bool> MyAnalyticsManager::_isLevelStarted{false};
 
 void MyAnalyticsManager::OnCreate() {
     if (_instance) return;

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 
 #include <string>
 #include <string_view>
@@ -16,22 +17,22 @@ namespace Brackenfold::Scripts::MyAnalytics {
 
 class MyAnalyticsManager : public engine::Component {
 public:
-    static engine::Ref<MyAnalyticsManager> _instance;
-    static engine::Event<> OnLevelStart;
-    static engine::Event<> OnLevelFinish;
-    static int _totalLevelStartCounter;
-    static int _totalUniqueLevelsCount;
-    static int _levelIncrementalNumber;
-    static std::string _levelCurrentName;
-    static std::string _levelDifficulty;
-    static bool _levelRandomizer;
-    static std::string _levelPreviousNumber;
-    static int _levelLoop;
-    static bool _levelRandom;
-    static bool _isRestart;
-    static std::string _levelType;
-    static int _sessionCounter;
-    static bool _isLevelStarted;
+    static engine::Static<engine::Ref<MyAnalyticsManager>> _instance;
+    static engine::Static<engine::Event<>> OnLevelStart;
+    static engine::Static<engine::Event<>> OnLevelFinish;
+    static engine::Static<int> _totalLevelStartCounter;
+    static engine::Static<int> _totalUniqueLevelsCount;
+    static engine::Static<int> _levelIncrementalNumber;
+    static engine::Static<std::string> _levelCurrentName;
+    static engine::Static<std::string> _levelDifficulty;
+    static engine::Static<bool> _levelRandomizer;
+    static engine::Static<std::string> _levelPreviousNumber;
+    static engine::Static<int> _levelLoop;
+    static engine::Static<bool> _levelRandom;
+    static engine::Static<bool> _isRestart;
+    static engine::Static<std::string> _levelType;
+    static engine::Static<int> _sessionCounter;
+    static engine::Static<bool> _isLevelStarted;
 
     static void SetUniqueLevelsCount(int value);
     static void SetLevelsRandomizer(bool value);

@@ -1,7 +1,6 @@
 #include "services/VibrationHandler.h"
 
 #include "engine/core/Entity.h"
-#include "engine/core/StaticReset.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/sdk/SdkBackends.h"
@@ -11,12 +10,7 @@ namespace Brackenfold {
 
 using engine::sdk::HapticType;
 
-engine::Ref<VibrationHandler> VibrationHandler::_instance;
-
-void ResetVibrationHandler() {
-    VibrationHandler::_instance.Reset();
-}
-HG_STATIC_RESET(&ResetVibrationHandler);
+engine::Static<engine::Ref<VibrationHandler>> VibrationHandler::_instance;
 
 VibrationHandler::VibrationHandler()
     : _overrideHapticsType{{static_cast<int>(MyHapticTypes::LightImpact), HapticType::LightImpact},

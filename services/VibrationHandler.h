@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 #include "engine/sdk/HapticsLibrary.h"
 #include "services/MyHapticTypes.h"
 
@@ -30,7 +31,7 @@ protected:
     void OnEndOfFrame() override;
 
 private:
-    static engine::Ref<VibrationHandler> _instance;
+    static engine::Static<engine::Ref<VibrationHandler>> _instance;
     friend void ResetVibrationHandler();
 
     std::vector<MyHapticTypes> _addedVibrationPerFrame;

@@ -107,6 +107,7 @@ Component& Entity::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.entity_ = this;
     components_.push_back(std::move(component));
+    ++componentsShape_;
     world_->ComponentAttached(c);
     return c;
 }

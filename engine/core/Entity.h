@@ -113,6 +113,8 @@ public:
     // Keeps this root entity (and its children) alive across scene loads.
     void DontDestroyOnLoad();
     bool destroyed() const { return destroyed_; }
+    // Changes whenever a component is added or taken out.
+    uint32_t componentsShape() const { return componentsShape_; }
 
 private:
     friend class World;
@@ -150,6 +152,9 @@ private:
     bool destroyQueued_ = false;
     bool attached_ = true; // false while a template instance is being built
     size_t sceneIndex_ = 0;
+    // Changes whenever a component is added or taken out: a walk over components_ that calls
+    // into them sees from it that the list moved under it.
+    uint32_t componentsShape_ = 0;
 };
 
 template <class T>

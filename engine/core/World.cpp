@@ -227,12 +227,22 @@ void World::RefreshActive(Entity& root) {
     ReleaseScratch();
 }
 
+namespace {
+// The walks over one entity's components call into them, and a step may add or destroy a
+// component of that entity, which moves the list. The walk then starts over from the first
+// one; the steps are written so that the components already handled are skipped.
+void StartOverIfMoved(const Entity& e, uint32_t shapeBefore, size_t& i) {
+    if (e.componentsShape() != shapeBefore) i = static_cast<size_t>(-1);
+}
+} // namespace
+
 void World::ActivateComponents(Entity& e) {
     Ref<Entity> self(&e);
     for (size_t i = 0; i < e.components_.size(); ++i) {
         if (!self || !e.activeInHierarchy_) return;
         Component* c = e.components_[i].get();
         if (c->destroyed_) continue;
+        const uint32_t shape = e.componentsShape_;
         if (!c->created_) {
             c->created_ = true;
             Guarded([c] { c->OnCreate(); });
@@ -242,6 +252,7 @@ void World::ActivateComponents(Entity& e) {
             Guarded([c] { c->OnEnable(); });
             QueueStart(*c);
         }
+        StartOverIfMoved(e, shape, i);
     }
 }
 
@@ -251,10 +262,10 @@ void World::DeactivateComponents(Entity& e) {
         if (!self || e.activeInHierarchy_) return;
         Component* c = e.components_[i].get();
         if (c->destroyed_) continue;
-        if (c->live_) {
-            Disable(*c);
-        }
-        c->StopAllRoutines();
+        const uint32_t shape = e.componentsShape_;
+        if (c->live_) Disable(*c);
+        if (!c->destroyed_) c->StopAllRoutines();
+        StartOverIfMoved(e, shape, i);
     }
 }
 
@@ -308,6 +319,7 @@ void World::DestroyImmediate(Component& c) {
         }
     }
     std::erase_if(e.components_, [](const std::unique_ptr<Component>& p) { return !p; });
+    ++e.componentsShape_;
 }
 
 void World::DestroyImmediate(Entity& root) {
@@ -328,8 +340,10 @@ void World::DestroyImmediate(Entity& root) {
         if (!e) continue;
         for (size_t k = 0; k < e->components_.size(); ++k) {
             Component* c = e->components_[k].get();
-            if (c && c->live_) Disable(*c);
-            if (c) c->StopAllRoutines();
+            const uint32_t shape = e->componentsShape_;
+            if (c->live_) Disable(*c);
+            if (!c->destroyed_) c->StopAllRoutines();
+            StartOverIfMoved(*e, shape, k);
         }
         e->activeInHierarchy_ = false;
     }
@@ -338,12 +352,14 @@ void World::DestroyImmediate(Entity& root) {
         if (!e) continue;
         for (size_t k = 0; k < e->components_.size(); ++k) {
             Component* c = e->components_[k].get();
-            if (!c || c->destroyed_) continue;
+            if (c->destroyed_) continue;
+            const uint32_t shape = e->componentsShape_;
             c->destroyed_ = true;
             if (c->created_) Guarded([c] { c->OnDestroy(); });
             c->StopAllRoutines();
             lists_.Remove(*c);
             c->Invalidate();
+            StartOverIfMoved(*e, shape, k);
         }
     }
     (void)subtree;

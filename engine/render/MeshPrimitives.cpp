@@ -1,5 +1,5 @@
 // The built-in meshes, built on first use and shared until the next world starts.
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/render/Mesh.h"
 
 #include <array>
@@ -170,8 +170,9 @@ constexpr std::array<Entry, 6> kPrimitives{{{"cube", Cube},
                                             {"plane", Plane},
                                             {"quad", Quad}}};
 
+// A world may have changed a shared primitive; the next one starts from fresh ones.
 std::array<std::shared_ptr<Mesh>, kPrimitives.size()>& Cache() {
-    static std::array<std::shared_ptr<Mesh>, kPrimitives.size()> cache;
+    static Static<std::array<std::shared_ptr<Mesh>, kPrimitives.size()>> cache;
     return cache;
 }
 
@@ -183,12 +184,6 @@ bool SameName(std::string_view a, const char* b) {
 }
 
 } // namespace
-
-// A world may have changed a shared primitive; the next one starts from fresh ones.
-HG_STATIC_RESET([] {
-    for (auto& m : Cache())
-        m.reset();
-});
 
 std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
     for (size_t i = 0; i < kPrimitives.size(); ++i)

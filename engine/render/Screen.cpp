@@ -1,24 +1,16 @@
 #include "engine/render/Screen.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 
 namespace engine {
 
 namespace {
-int g_width = Screen::kDefaultWidth;
-int g_height = Screen::kDefaultHeight;
-float g_dpi = 0;
-int g_insetTop = 0;
-int g_insetBottom = 0;
+Static<int> g_width{Screen::kDefaultWidth};
+Static<int> g_height{Screen::kDefaultHeight};
+Static<float> g_dpi{0};
+Static<int> g_insetTop{0};
+Static<int> g_insetBottom{0};
 } // namespace
-
-HG_STATIC_RESET([] {
-    g_width = Screen::kDefaultWidth;
-    g_height = Screen::kDefaultHeight;
-    g_dpi = 0;
-    g_insetTop = 0;
-    g_insetBottom = 0;
-});
 
 int Screen::width() {
     return g_width;

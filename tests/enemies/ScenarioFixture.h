@@ -88,7 +88,7 @@ protected:
         return false;
     }
     bool StepUntilFallen(double seconds) {
-        return StepUntil([] { return UI::LosingWindow::FakeLost; }, seconds);
+        return StepUntil([] { return UI::LosingWindow::FakeLost.get(); }, seconds);
     }
 
     static bool IsShooting(const Enemy& e) { return e.enemyState == e.enemyStates.attacking; }

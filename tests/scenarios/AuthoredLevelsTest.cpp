@@ -193,7 +193,7 @@ TEST_F(AuthoredLevels, LeftUndefendedTheHardestLevelBringsTheGateDownAndGivingUp
     bool won = false, lost = false;
     levels().OnLevelCompleted.Add([&] { won = true; });
     levels().OnLevelNotPassed.Add([&] { lost = true; });
-    ASSERT_TRUE(StepUntil([&] { return UI::LosingWindow::FakeLost; }, kLevelCap))
+    ASSERT_TRUE(StepUntil([&] { return UI::LosingWindow::FakeLost.get(); }, kLevelCap))
         << "the gate still stands at " << Gate().health();
     world().FindObjectOfType<UI::LosingWindow>()->LooseForRealXD();
     ASSERT_TRUE(StepUntil([&] { return lost; }, 3));
@@ -222,7 +222,7 @@ TEST_F(AuthoredLevels, TheBotAnswersASecondChanceWhoseButtonsAreStillPoppingIn) 
     Boot();
     levels().LoadLevel(LevelCount() - 1);
     Step(2, kFrame);
-    ASSERT_TRUE(StepUntil([&] { return UI::LosingWindow::FakeLost; }, kLevelCap))
+    ASSERT_TRUE(StepUntil([&] { return UI::LosingWindow::FakeLost.get(); }, kLevelCap))
         << "the gate still stands at " << Gate().health();
     app::AutoplayBot bot(world(), 1);
     const double end = Now() + 5.0;

@@ -137,7 +137,7 @@ TEST_F(WavesLevelTest, LettingTheGateFallOpensTheSecondChanceAndGivingUpLoses) {
     ASSERT_TRUE(StepUntil(
         [&] {
             lowest = std::min(lowest, Gate().health());
-            return UI::LosingWindow::FakeLost;
+            return UI::LosingWindow::FakeLost.get();
         },
         180))
         << "the gate still stands at " << Gate().health();

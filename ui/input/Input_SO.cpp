@@ -1,13 +1,11 @@
 #include "ui/input/Input_SO.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace My::Scriptables {
 
-engine::Ref<Input_SO> Input_SO::instance;
-
-HG_STATIC_RESET([] { Input_SO::instance.Reset(); });
+engine::Static<engine::Ref<Input_SO>> Input_SO::instance;
 
 void Input_SO::Enable() {
     inputs->Enable();

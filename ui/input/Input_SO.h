@@ -7,6 +7,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Owned.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 #include "engine/input/InputActionAsset.h"
 #include "ui/input/InputOfPlayer.h"
 
@@ -15,7 +16,7 @@ namespace My::Scriptables {
 class Input_SO : public engine::Asset {
 public:
     // The most recently loaded input asset.
-    static engine::Ref<Input_SO> instance;
+    static engine::Static<engine::Ref<Input_SO>> instance;
 
     engine::Owned<InputOfPlayer> inputs;
     // The action asset whose text the wrapper is built from ("@InputOfPlayer").

@@ -1,7 +1,7 @@
 #include "ui/privacy/PrivacyGate.h"
 
 #include "engine/core/Entity.h"
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "ui/privacy/PrivacyPanel.h"
 
@@ -12,8 +12,7 @@ HG_COMPONENT(UI::PrivacyGate) {
 
 namespace UI {
 
-bool PrivacyGate::askOnLaunch = false;
-HG_STATIC_RESET([] { PrivacyGate::askOnLaunch = false; });
+engine::Static<bool> PrivacyGate::askOnLaunch{false};
 
 PrivacyPanel* PrivacyGate::Panel() const {
     return entity().GetComponentInChildren<PrivacyPanel>(true);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 
 namespace engine {
 class Entity;
@@ -19,7 +20,7 @@ class PrivacyPanel;
 class PrivacyGate : public engine::Component {
 public:
     // Set by the window front end before the boot scene starts.
-    static bool askOnLaunch;
+    static engine::Static<bool> askOnLaunch;
 
     engine::Ref<engine::Entity> loader;
 

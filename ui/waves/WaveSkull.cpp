@@ -1,6 +1,6 @@
 #include "ui/waves/WaveSkull.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 
 using My::UI::WaveSkull;
@@ -11,8 +11,7 @@ HG_COMPONENT(My::UI::WaveSkull) {
 
 namespace My::UI {
 
-engine::Ref<engine::Entity> WaveSkull::instance;
-HG_STATIC_RESET([] { WaveSkull::instance.Reset(); });
+engine::Static<engine::Ref<engine::Entity>> WaveSkull::instance;
 
 void WaveSkull::OnCreate() {
     instance = waveSkull;

@@ -4,12 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 
 namespace My::UI {
 
 class WaveSkull : public engine::Component {
 public:
-    static engine::Ref<engine::Entity> instance;
+    static engine::Static<engine::Ref<engine::Entity>> instance;
 
     engine::Ref<engine::Entity> waveSkull;
 

@@ -1,6 +1,6 @@
 #include "ui/waves/WaveUI.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -24,12 +24,8 @@ HG_COMPONENT(My::UI::WaveUI) {
 
 namespace My::UI {
 
-engine::Ref<WaveUI> WaveUI::instance;
-bool WaveUI::firstLoad = true;
-HG_STATIC_RESET([] {
-    WaveUI::instance.Reset();
-    WaveUI::firstLoad = true;
-});
+engine::Static<engine::Ref<WaveUI>> WaveUI::instance;
+engine::Static<bool> WaveUI::firstLoad{true};
 
 namespace {
 constexpr float kHideAtCreation = 0.01f;

@@ -7,6 +7,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/GlobalEvent.h"
 
@@ -30,9 +31,9 @@ public:
     static constexpr float kDefaultTextSeconds = 1.5f;
     static constexpr float kPopSeconds = 0.2f;
 
-    static engine::Ref<WaveUI> instance;
+    static engine::Static<engine::Ref<WaveUI>> instance;
     // True from the program's start until the wave manager's first start step clears it.
-    static bool firstLoad;
+    static engine::Static<bool> firstLoad;
 
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::Entity> holder;

@@ -1,6 +1,6 @@
 #include "ui/windows/LosingWindow.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Static.h"
 #include "engine/core/TypeRegistry.h"
 #include "flow/CostomLevelManager.h"
 #include "flow/SceneUI.h"
@@ -19,12 +19,8 @@ HG_COMPONENT(UI::LosingWindow) {
 
 namespace UI {
 
-bool LosingWindow::FakeLost = false;
-engine::Event<> LosingWindow::OnFakeLoose;
-HG_STATIC_RESET([] {
-    LosingWindow::FakeLost = false;
-    LosingWindow::OnFakeLoose.Clear();
-});
+engine::Static<bool> LosingWindow::FakeLost{false};
+engine::Static<engine::Event<>> LosingWindow::OnFakeLoose;
 
 void LosingWindow::Loose(engine::Ref<CostomLevelManager> sentCostomLevelManager) {
     if (FakeLost) return;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Static.h"
 #include "engine/ui/Text.h"
 #include "ui/windows/CanvasGroupBased.h"
 
@@ -19,9 +20,9 @@ class LosingWindow : public CanvasGroupBased {
 
 public:
     // True while the second chance lasts: enemies, spawns and hero attacks pause on it.
-    static bool FakeLost;
+    static engine::Static<bool> FakeLost;
     // Raised when a second chance begins (the gates restore their health).
-    static engine::Event<> OnFakeLoose;
+    static engine::Static<engine::Event<>> OnFakeLoose;
 
     // Opens the second chance unless one is open already. The level front is kept for giving
     // up; a gate without one still opens it (giving up then fails on the missing front).

@@ -84,12 +84,14 @@ TEST_F(RoutineTest, LongAndShortWaitsWakeOnTheFirstFrameAtOrPastTheirTime) {
         float wait, dt;
         uint64_t frame;
     };
-    for (Case c : {Case{40.0f, 0.25f, 160}, Case{0.001f, 0.02f, 1}, Case{1.0f, 0.3f, 4}, Case{0.5f, 0.25f, 2}}) {
+    for (Case c : {Case{40.0f, 0.25f, 160}, Case{0.001f, 0.02f, 1}, Case{1.0f, 0.3f, 4},
+                   Case{0.5f, 0.25f, 2}}) {
         Entity& owner = world().CreateEntity("owner");
         auto& runner = owner.AddComponent<Runner>();
         uint64_t start = world().time().frameCount;
         runner.StartRoutine(runner.Sleep(c.wait, false));
-        for (int i = 0; i < 200 && runner.trace.empty(); ++i) Step(1, c.dt);
+        for (int i = 0; i < 200 && runner.trace.empty(); ++i)
+            Step(1, c.dt);
         ASSERT_EQ(runner.trace.size(), 1u) << c.wait;
         EXPECT_EQ(runner.trace[0], "woke@" + std::to_string(start + c.frame)) << c.wait;
     }
@@ -232,4 +234,119 @@ TEST_F(RoutineTest, FramesAreRecycledAfterWarmUp) {
         Step(2);
     }
     EXPECT_EQ(RoutineFramePool::HeapAllocations(), heap);
+}
+
+// ---- routines dropped with their entity ----------------------------------------------------
+
+namespace {
+// What the routines below note, kept outside the components (their memory goes with them), and
+// the locals of routine frames that have been destroyed.
+std::vector<std::string> g_notes;
+int g_dropped = 0;
+struct Local {
+    ~Local() { ++g_dropped; }
+};
+
+class Dropper : public Component {
+public:
+    Routine Inner() {
+        Local inner;
+        g_notes.push_back("inner:in");
+        for (;;)
+            co_await NextFrame();
+    }
+    Routine Outer() {
+        Local outer;
+        co_await Inner();
+        g_notes.push_back("outer:after"); // never reached
+    }
+    // Destroys its own entity at once, then reaches its next wait.
+    Routine EndsItsEntity() {
+        Local local;
+        co_await NextFrame();
+        world().DestroyImmediate(entity());
+        g_notes.push_back("after-destroy");
+        co_await NextFrame();
+        g_notes.push_back("resumed"); // never reached
+    }
+    Routine Ticks(std::string tag) {
+        for (;;) {
+            co_await NextFrame();
+            g_notes.push_back(tag);
+        }
+    }
+    // On its next frame destroys `victim` at once and starts a fresh routine on `heir`.
+    Routine Kills(Ref<Entity> victim, Dropper* heir) {
+        co_await NextFrame();
+        world().DestroyImmediate(*victim);
+        heir->StartRoutine(heir->Ticks("heir"));
+        g_notes.push_back("killed");
+    }
+};
+
+class DroppedRoutineTest : public RoutineTest {
+protected:
+    void SetUp() override {
+        g_notes.clear();
+        g_dropped = 0;
+    }
+};
+} // namespace
+
+TEST_F(DroppedRoutineTest, DestroyingTheEntityDropsTheRoutineAndItsChildWithTheirLocals) {
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "at once" : "at the end of the frame");
+        g_notes.clear();
+        g_dropped = 0;
+        Entity& owner = world().CreateEntity("owner");
+        auto& d = owner.AddComponent<Dropper>();
+        const size_t before = world().routines().RunningCount();
+        d.StartRoutine(d.Outer());
+        Step();
+        ASSERT_EQ(g_dropped, 0);
+        if (immediate) {
+            world().DestroyImmediate(owner);
+            EXPECT_EQ(g_dropped, 2) << "both frames go as the entity goes";
+        } else {
+            world().Destroy(owner);
+        }
+        Step(2);
+        EXPECT_EQ(g_dropped, 2);
+        EXPECT_THAT(g_notes, testing::ElementsAre("inner:in"));
+        EXPECT_EQ(world().routines().RunningCount(), before);
+    }
+}
+
+TEST_F(DroppedRoutineTest, ARoutineThatDestroysItsEntityRunsToItsNextWaitAndNoFurther) {
+    Entity& owner = world().CreateEntity("owner");
+    auto& d = owner.AddComponent<Dropper>();
+    Ref<Entity> ref(owner);
+    const size_t before = world().routines().RunningCount();
+    d.StartRoutine(d.EndsItsEntity());
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_THAT(g_notes, testing::ElementsAre("after-destroy"));
+    EXPECT_EQ(g_dropped, 1) << "dropped at its wait, its locals with it";
+    EXPECT_EQ(world().routines().RunningCount(), before);
+    Step(2);
+    EXPECT_THAT(g_notes, testing::ElementsAre("after-destroy"));
+}
+
+TEST_F(DroppedRoutineTest, AWaitOfADroppedRoutineDoesNotWakeTheRoutineThatTakesItsPlace) {
+    // The killer's routine resumes first in the frame's batch, destroys the victim (whose
+    // routine waits in the same batch) and starts a new routine, which takes the freed place.
+    Entity& killerEntity = world().CreateEntity("killer");
+    auto& killer = killerEntity.AddComponent<Dropper>();
+    Entity& victimEntity = world().CreateEntity("victim");
+    auto& victim = victimEntity.AddComponent<Dropper>();
+    Entity& heirEntity = world().CreateEntity("heir");
+    auto& heir = heirEntity.AddComponent<Dropper>();
+    const size_t before = world().routines().RunningCount();
+    killer.StartRoutine(killer.Kills(Ref<Entity>(victimEntity), &heir));
+    victim.StartRoutine(victim.Ticks("victim"));
+    Step();
+    EXPECT_THAT(g_notes, testing::ElementsAre("killed")) << "a new wait is for the next frame";
+    Step();
+    EXPECT_THAT(g_notes, testing::ElementsAre("killed", "heir"));
+    EXPECT_EQ(world().routines().RunningCount(), before + 1);
 }
