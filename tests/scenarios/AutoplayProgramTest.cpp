@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -49,7 +50,9 @@ protected:
         ASSERT_TRUE(fs::exists(Program())) << Program() << " is missing: build the herogate target";
     }
     fs::path Scratch(const char* name) {
-        return fs::temp_directory_path() / (std::string("herogate-autoplay-test-") + name);
+        // Apart per process: other checkouts may run this test at the same time.
+        return fs::temp_directory_path() /
+               ("herogate-autoplay-test-" + std::to_string(getpid()) + "-" + name);
     }
     void TearDown() override {
         for (const char* n : {"a", "b", "c"})
