@@ -1,6 +1,6 @@
-// MeshRenderer: draws its entity's mesh (the MeshFilter's, or the built-in one named in its own
-// "mesh" field) with a material. `sharedMaterial` is the material as assigned, shared with every
-// renderer that uses it; `material()` gives this renderer its own copy, made on first access.
+// MeshRenderer: draws its entity's mesh (the MeshFilter's, or the built-in or model named in its
+// own "mesh" field) with a material. `sharedMaterial` is the material as assigned, shared with
+// every renderer that uses it; `material()` gives this renderer its own copy, made on first access.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -28,8 +28,10 @@ public:
     // Assigning is the same as assigning the shared material: no copy is made.
     void SetMaterial(Material* material) { SetSharedMaterial(material); }
 
-    // The mesh drawn: the MeshFilter's on this entity if it has one, else the named built-in.
+    // The mesh drawn: the MeshFilter's on this entity if it has one, else its own (a built-in
+    // or a model's, as authored, or one set here).
     const Mesh* drawMesh() const;
+    void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
     // World-space box around the drawn mesh (a zero box at the entity's position without one).
     Bounds bounds() const;
 
