@@ -2,7 +2,9 @@
 
 #include "engine/core/Entity.h"
 #include "engine/desktop/Shaders.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -17,6 +19,15 @@ namespace engine::desktop {
 namespace {
 
 constexpr int kParticleFloats = 9; // position 3, corner 2, colour 4
+constexpr int kBlobFloats = 6;     // position 3, corner 2, strength 1
+// Blobs lie this far above the ground, so the ground never shows through them.
+constexpr float kBlobLift = 0.02f;
+// A blob at the environment's fade height is this much smaller than on the ground.
+constexpr float kBlobShrink = 0.4f;
+
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 bool Visible(const Camera& camera, const Entity& e) {
     int layer = e.layer();
@@ -28,16 +39,32 @@ bool Visible(const Camera& camera, const Entity& e) {
 SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCache& textures)
     : meshes_(meshes), textures_(textures),
       meshProgram_(gl, "mesh", shaders::kMeshVertex, shaders::kMeshFragment),
-      particleProgram_(gl, "particle", shaders::kParticleVertex, shaders::kParticleFragment) {
+      particleProgram_(gl, "particle", shaders::kParticleVertex, shaders::kParticleFragment),
+      skyProgram_(gl, "sky", shaders::kSkyVertex, shaders::kSkyFragment),
+      blobProgram_(gl, "blob shadow", shaders::kBlobVertex, shaders::kBlobFragment) {
     uModel_ = meshProgram_.Uniform("uModel");
     uViewProj_ = meshProgram_.Uniform("uViewProjection");
     uNormal_ = meshProgram_.Uniform("uNormalMatrix");
     uColor_ = meshProgram_.Uniform("uColor");
     uLightDir_ = meshProgram_.Uniform("uLightDirection");
     uLightColor_ = meshProgram_.Uniform("uLightColor");
-    uAmbient_ = meshProgram_.Uniform("uAmbient");
+    uAmbientSky_ = meshProgram_.Uniform("uAmbientSky");
+    uAmbientGround_ = meshProgram_.Uniform("uAmbientGround");
+    uCameraPos_ = meshProgram_.Uniform("uCameraPosition");
+    uRim_ = meshProgram_.Uniform("uRim");
+    uFog_ = meshProgram_.Uniform("uFog");
+    uFogColor_ = meshProgram_.Uniform("uFogColor");
     uTexture_ = meshProgram_.Uniform("uTexture");
     uParticleViewProj_ = particleProgram_.Uniform("uViewProjection");
+    uSkyInverse_ = skyProgram_.Uniform("uInverseViewProjection");
+    uSkyCameraPos_ = skyProgram_.Uniform("uCameraPosition");
+    uSkyTop_ = skyProgram_.Uniform("uSkyTop");
+    uSkyHorizon_ = skyProgram_.Uniform("uSkyHorizon");
+    uSkyBottom_ = skyProgram_.Uniform("uSkyBottom");
+    uSkyCurve_ = skyProgram_.Uniform("uSkyCurve");
+    uBlobViewProj_ = blobProgram_.Uniform("uViewProjection");
+    uBlobColor_ = blobProgram_.Uniform("uShadowColor");
+    uBlobSoftness_ = blobProgram_.Uniform("uSoftness");
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -53,28 +80,69 @@ SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCach
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+
+    // The sky's triangle comes from the vertex numbers alone, but a core context wants an array.
+    glGenVertexArrays(1, &skyVao_);
+
+    glGenVertexArrays(1, &blobVao_);
+    glGenBuffers(1, &blobVbo_);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    const GLsizei blobStride = kBlobFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, blobStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, blobStride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, blobStride,
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
     opaque_.reserve(1024);
     transparent_.reserve(256);
     particleVertices_.reserve(6 * kParticleFloats * 1024);
+    blobVertices_.reserve(6 * kBlobFloats * 512);
 }
 
 SceneRenderer::~SceneRenderer() {
+    glDeleteBuffers(1, &blobVbo_);
+    glDeleteVertexArrays(1, &blobVao_);
+    glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
 }
 
-SceneRenderer::Lighting SceneRenderer::LightingOf(const RenderRegistry& registry) {
+const EnvironmentSettings* SceneRenderer::EnvironmentOf(const RenderRegistry& registry) {
+    const auto& list = registry.environments();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const Environment* e = it->Get();
+        if (e && e->isActiveAndEnabled() && e->settings) return e->settings.Get();
+    }
+    return nullptr;
+}
+
+SceneRenderer::Lighting SceneRenderer::LightingOf(const RenderRegistry& registry,
+                                                  const EnvironmentSettings* env) {
+    Lighting out;
+    if (env) {
+        out.ambientSky = Rgb(env->ambientSky);
+        out.ambientGround = Rgb(env->ambientGround);
+    }
     for (const Ref<Light>& ref : registry.lights()) {
         Light* l = ref.Get();
         if (!l || !l->isActiveAndEnabled()) continue;
-        Lighting out;
         Vec3 d = l->direction();
         out.direction = glm::length(d) > 1e-6f ? glm::normalize(d) : Vec3(0, -1, 0);
-        out.color = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
-        out.ambient = Vec3(l->ambient.r, l->ambient.g, l->ambient.b);
+        out.color = Rgb(l->color) * l->intensity;
+        if (env) {
+            out.color *= Rgb(env->sunTint);
+        } else {
+            out.ambientSky = out.ambientGround = Rgb(l->ambient);
+        }
         return out;
     }
-    return {};
+    return out;
 }
 
 void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
@@ -97,7 +165,9 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
 
     const Mat4 view = camera.worldToCameraMatrix();
     const Mat4 viewProj = camera.projectionMatrix() * view;
-    const Lighting light = LightingOf(registry);
+    const EnvironmentSettings* env = EnvironmentOf(registry);
+    const Lighting light = LightingOf(registry, env);
+    const Vec3 eye = camera.transform().position();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -111,7 +181,18 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(uLightDir_, 1, glm::value_ptr(light.direction));
     glUniform3fv(uLightColor_, 1, glm::value_ptr(light.color));
-    glUniform3fv(uAmbient_, 1, glm::value_ptr(light.ambient));
+    glUniform3fv(uAmbientSky_, 1, glm::value_ptr(light.ambientSky));
+    glUniform3fv(uAmbientGround_, 1, glm::value_ptr(light.ambientGround));
+    glUniform3fv(uCameraPos_, 1, glm::value_ptr(eye));
+    if (env) {
+        const float span = env->fogEnd - env->fogStart;
+        glUniform3f(uFog_, env->fogStart, span > 1e-4f ? 1.0f / span : 1e4f,
+                    std::clamp(env->fogMax, 0.0f, 1.0f));
+        glUniform3fv(uFogColor_, 1, glm::value_ptr(Rgb(env->fogColor)));
+    } else {
+        glUniform3f(uFog_, 0, 0, 0);
+        glUniform3f(uFogColor_, 0, 0, 0);
+    }
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
 
@@ -131,8 +212,17 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
               [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
     for (const Sorted& o : opaque_) {
         const Material* m = o.renderer->sharedMaterial();
-        DrawMesh(*o.renderer, m ? m->color : Color::White());
+        DrawMesh(*o.renderer, m ? m->color : Color::White(), env);
         ++stats.meshes;
+    }
+    if (env) {
+        // After the opaque meshes, so the depth test leaves the sky only the pixels they left.
+        if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+            DrawSky(camera, viewProj, *env);
+            stats.sky = true;
+        }
+        DrawShadows(camera, registry, viewProj, *env, stats);
+        meshProgram_.Use();
     }
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(),
@@ -141,7 +231,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const Sorted& t : transparent_) {
-            DrawMesh(*t.renderer, t.renderer->sharedMaterial()->color);
+            DrawMesh(*t.renderer, t.renderer->sharedMaterial()->color, env);
             ++stats.transparentMeshes;
         }
         glDepthMask(GL_TRUE);
@@ -161,7 +251,71 @@ void SceneRenderer::DrawOverUi(const Camera& camera, const RenderRegistry& regis
                   true);
 }
 
-void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color) {
+void SceneRenderer::DrawSky(const Camera& camera, const Mat4& viewProj,
+                            const EnvironmentSettings& env) {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    skyProgram_.Use();
+    const Mat4 inverse = glm::inverse(viewProj);
+    const Vec3 eye = camera.transform().position();
+    glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(uSkyCameraPos_, 1, glm::value_ptr(eye));
+    glUniform3fv(uSkyTop_, 1, glm::value_ptr(Rgb(env.skyTop)));
+    glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(Rgb(env.skyHorizon)));
+    glUniform3fv(uSkyBottom_, 1, glm::value_ptr(Rgb(env.skyBottom)));
+    glUniform1f(uSkyCurve_, std::max(env.skyCurve, 0.01f));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawShadows(const Camera& camera, const RenderRegistry& registry,
+                                const Mat4& viewProj, const EnvironmentSettings& env,
+                                SceneDrawStats& stats) {
+    if (env.shadowColor.a <= 0) return;
+    blobVertices_.clear();
+    const Vec2 corners[6] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+    const float fadeHeight = std::max(env.shadowFadeHeight, 1e-3f);
+    const float y = env.groundHeight + kBlobLift;
+    for (const Ref<BlobShadow>& ref : registry.blobShadows()) {
+        const BlobShadow* b = ref.Get();
+        if (!b || b->radius <= 0 || !b->isActiveAndEnabled() || !Visible(camera, b->entity()))
+            continue;
+        const Vec3 at = b->transform().position();
+        const float rise = std::clamp((at.y - env.groundHeight) / fadeHeight, 0.0f, 1.0f);
+        const float strength = 1 - rise;
+        if (strength <= 0) continue;
+        const float r = b->radius * (1 - kBlobShrink * rise);
+        for (const Vec2& c : corners)
+            blobVertices_.insert(blobVertices_.end(),
+                                 {at.x + c.x * r, y, at.z + c.y * r, c.x, c.y, strength});
+        ++stats.shadows;
+    }
+    if (blobVertices_.empty()) return;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    blobProgram_.Use();
+    glUniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    const Color& c = env.shadowColor;
+    glUniform4f(uBlobColor_, c.r, c.g, c.b, c.a);
+    glUniform1f(uBlobSoftness_, std::clamp(env.shadowSoftness, 0.01f, 1.0f));
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobVertices_.size() * sizeof(float)),
+                 blobVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(blobVertices_.size() / kBlobFloats));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color,
+                             const EnvironmentSettings* env) {
     const Mesh* mesh = renderer.drawMesh();
     if (!mesh) return;
     const GpuMesh* gpu = meshes_.Get(*mesh);
@@ -173,6 +327,12 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color) {
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    const float rim = env && m ? m->rim : 0.0f;
+    if (rim > 0)
+        glUniform4f(uRim_, env->rimColor.r * rim, env->rimColor.g * rim, env->rimColor.b * rim,
+                    std::max(env->rimWidth, 0.01f));
+    else
+        glUniform4f(uRim_, 0, 0, 0, 1);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
 }

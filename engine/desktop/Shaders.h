@@ -5,37 +5,119 @@
 
 namespace engine::desktop::shaders {
 
-// Lit meshes: a directional light and an ambient term; the material's colour (and texture).
+// Lit meshes: the sun (a directional light) and a hemisphere ambient, blended from the ground's
+// colour for faces looking down to the sky's for faces looking up; the material's colour, or the
+// vertex's own as far as its alpha says, times the texture; a rim light on faces turning away
+// from the eye; distance fog last.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
 void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vColor = aColor;
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLightDirection; // the way the light shines
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform vec4 uRim;      // colour times the material's strength; w: the width's power
+uniform vec3 uFog;      // start, 1 / (end - start), the most it covers
+uniform vec3 uFogColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec4 base = uColor * texture(uTexture, vUv);
-    fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec4 texel = texture(uTexture, vUv);
+    vec3 albedo = mix(uColor.rgb, vColor.rgb, vColor.a) * texel.rgb;
+    vec3 lit = albedo * (ambient + uLightColor * diffuse);
+    vec3 toEye = uCameraPosition - vWorld;
+    float distance = length(toEye);
+    float facing = max(dot(n, toEye / max(distance, 1e-4)), 0.0);
+    lit += uRim.rgb * pow(1.0 - facing, uRim.w);
+    float fog = clamp((distance - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(lit, uFogColor, fog), uColor.a * texel.a);
+}
+)";
+
+// The sky: one triangle over the whole view at the far plane, coloured by how high the view
+// direction through each pixel points.
+inline constexpr const char* kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCameraPosition;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform float uSkyCurve;
+out vec4 fragColor;
+void main() {
+    float h = normalize(vDirection).y;
+    float t = pow(abs(h), uSkyCurve);
+    vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyTop, t) : mix(uSkyHorizon, uSkyBottom, t);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Blob shadows: flat quads on the ground, darkest in the middle, fading over the soft rim.
+inline constexpr const char* kBlobVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aStrength;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vStrength;
+void main() {
+    vCorner = aCorner;
+    vStrength = aStrength;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kBlobFragment = R"(
+in vec2 vCorner;
+in float vStrength;
+uniform vec4 uShadowColor;
+uniform float uSoftness;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = uShadowColor.a * vStrength * (1.0 - smoothstep(1.0 - uSoftness, 1.0, r));
+    if (a <= 0.0) discard;
+    fragColor = vec4(uShadowColor.rgb, a);
 }
 )";
 

@@ -1,6 +1,8 @@
 #include "engine/render/RenderRegistry.h"
 
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -45,6 +47,18 @@ void RenderRegistry::Add(ParticleSystem& p) {
 }
 void RenderRegistry::Remove(ParticleSystem& p) {
     Erase(particleSystems_, p);
+}
+void RenderRegistry::Add(Environment& e) {
+    Insert(environments_, e);
+}
+void RenderRegistry::Remove(Environment& e) {
+    Erase(environments_, e);
+}
+void RenderRegistry::Add(BlobShadow& b) {
+    Insert(blobShadows_, b);
+}
+void RenderRegistry::Remove(BlobShadow& b) {
+    Erase(blobShadows_, b);
 }
 
 } // namespace engine

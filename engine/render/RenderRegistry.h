@@ -1,6 +1,7 @@
-// RenderRegistry: the world's live cameras, lights, mesh renderers and particle systems, in the
-// order they were enabled, so the renderer (and Camera::main) find them without walking the
-// scenes. Components add themselves when enabled and leave when disabled.
+// RenderRegistry: the world's live cameras, lights, mesh renderers, particle systems,
+// environments and blob shadows, in the order they were enabled, so the renderer (and Camera::main)
+// find them without walking the scenes. Components add themselves when enabled and leave when
+// disabled.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -10,7 +11,9 @@
 
 namespace engine {
 
+class BlobShadow;
 class Camera;
+class Environment;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -22,12 +25,16 @@ public:
         lights_.reserve(8);
         renderers_.reserve(1024);
         particleSystems_.reserve(128);
+        environments_.reserve(4);
+        blobShadows_.reserve(512);
     }
 
     const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
     const std::vector<Ref<Light>>& lights() const { return lights_; }
     const std::vector<Ref<MeshRenderer>>& renderers() const { return renderers_; }
     const std::vector<Ref<ParticleSystem>>& particleSystems() const { return particleSystems_; }
+    const std::vector<Ref<Environment>>& environments() const { return environments_; }
+    const std::vector<Ref<BlobShadow>>& blobShadows() const { return blobShadows_; }
 
     void Add(Camera& c);
     void Remove(Camera& c);
@@ -37,12 +44,18 @@ public:
     void Remove(MeshRenderer& r);
     void Add(ParticleSystem& p);
     void Remove(ParticleSystem& p);
+    void Add(Environment& e);
+    void Remove(Environment& e);
+    void Add(BlobShadow& b);
+    void Remove(BlobShadow& b);
 
 private:
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<ParticleSystem>> particleSystems_;
+    std::vector<Ref<Environment>> environments_;
+    std::vector<Ref<BlobShadow>> blobShadows_;
 };
 
 } // namespace engine
