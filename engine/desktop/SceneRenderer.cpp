@@ -2,7 +2,6 @@
 
 #include "engine/core/Entity.h"
 #include "engine/desktop/Shaders.h"
-#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Light.h"
@@ -279,15 +278,18 @@ void SceneRenderer::DrawShadows(const Camera& camera, const RenderRegistry& regi
     const Vec2 corners[6] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
     const float fadeHeight = std::max(env.shadowFadeHeight, 1e-3f);
     const float y = env.groundHeight + kBlobLift;
-    for (const Ref<BlobShadow>& ref : registry.blobShadows()) {
-        const BlobShadow* b = ref.Get();
-        if (!b || b->radius <= 0 || !b->isActiveAndEnabled() || !Visible(camera, b->entity()))
+    for (const Ref<MeshRenderer>& ref : registry.renderers()) {
+        const MeshRenderer* mr = ref.Get();
+        if (!mr || mr->shadowRadius <= 0 || !mr->castShadows || !mr->isActiveAndEnabled() ||
+            !Visible(camera, mr->entity()))
             continue;
-        const Vec3 at = b->transform().position();
-        const float rise = std::clamp((at.y - env.groundHeight) / fadeHeight, 0.0f, 1.0f);
+        // How far the mesh's lowest point is off the ground.
+        const float rise =
+            std::clamp((mr->bounds().min().y - env.groundHeight) / fadeHeight, 0.0f, 1.0f);
         const float strength = 1 - rise;
         if (strength <= 0) continue;
-        const float r = b->radius * (1 - kBlobShrink * rise);
+        const Vec3 at = mr->transform().position();
+        const float r = mr->shadowRadius * (1 - kBlobShrink * rise);
         for (const Vec2& c : corners)
             blobVertices_.insert(blobVertices_.end(),
                                  {at.x + c.x * r, y, at.z + c.y * r, c.x, c.y, strength});

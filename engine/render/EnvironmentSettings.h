@@ -7,8 +7,9 @@
 //   - a rim light that outlines surfaces facing away from the viewer, as strong as their
 //     material's `rim` says;
 //   - distance fog, from nothing at `fogStart` to `fogMax` of the fog colour at `fogEnd`;
-//   - the colour and softness of the blob shadows under characters (BlobShadow), which lie on
-//     the ground at `groundHeight` and fade out as a character rises to `shadowFadeHeight`.
+//   - the colour and softness of the blob shadows under characters (a renderer's shadowRadius),
+//     which lie on the ground at `groundHeight` and fade out as a character rises to
+//     `shadowFadeHeight` above it.
 #pragma once
 
 #include "engine/core/Asset.h"

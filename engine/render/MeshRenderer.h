@@ -18,6 +18,10 @@ class MeshRenderer : public Component {
 public:
     bool castShadows = true;
     bool receiveShadows = true;
+    // The soft round shadow it casts on the ground (metres; 0: none), under its entity. Drawn
+    // where the scene's environment gives shadows a colour; it shrinks and fades as the mesh's
+    // lowest point rises above the ground. A character shows one on its body's renderer.
+    float shadowRadius = 0;
 
     Material* sharedMaterial() const { return sharedMaterial_.Get(); }
     void SetSharedMaterial(Material* material) { sharedMaterial_ = Ref<Material>(material); }
@@ -31,6 +35,7 @@ public:
     // The mesh drawn: the MeshFilter's on this entity if it has one, else its own (a built-in
     // or a model's, as authored, or one set here).
     const Mesh* drawMesh() const;
+    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
     // World-space box around the drawn mesh (a zero box at the entity's position without one).
     Bounds bounds() const;

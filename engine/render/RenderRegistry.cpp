@@ -1,6 +1,5 @@
 #include "engine/render/RenderRegistry.h"
 
-#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Light.h"
@@ -54,11 +53,6 @@ void RenderRegistry::Add(Environment& e) {
 void RenderRegistry::Remove(Environment& e) {
     Erase(environments_, e);
 }
-void RenderRegistry::Add(BlobShadow& b) {
-    Insert(blobShadows_, b);
-}
-void RenderRegistry::Remove(BlobShadow& b) {
-    Erase(blobShadows_, b);
-}
+
 
 } // namespace engine

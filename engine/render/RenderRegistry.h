@@ -1,5 +1,5 @@
-// RenderRegistry: the world's live cameras, lights, mesh renderers, particle systems,
-// environments and blob shadows, in the order they were enabled, so the renderer (and Camera::main)
+// RenderRegistry: the world's live cameras, lights, mesh renderers, particle systems and
+// environments, in the order they were enabled, so the renderer (and Camera::main)
 // find them without walking the scenes. Components add themselves when enabled and leave when
 // disabled.
 #pragma once
@@ -11,7 +11,6 @@
 
 namespace engine {
 
-class BlobShadow;
 class Camera;
 class Environment;
 class Light;
@@ -26,7 +25,6 @@ public:
         renderers_.reserve(1024);
         particleSystems_.reserve(128);
         environments_.reserve(4);
-        blobShadows_.reserve(512);
     }
 
     const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
@@ -34,7 +32,6 @@ public:
     const std::vector<Ref<MeshRenderer>>& renderers() const { return renderers_; }
     const std::vector<Ref<ParticleSystem>>& particleSystems() const { return particleSystems_; }
     const std::vector<Ref<Environment>>& environments() const { return environments_; }
-    const std::vector<Ref<BlobShadow>>& blobShadows() const { return blobShadows_; }
 
     void Add(Camera& c);
     void Remove(Camera& c);
@@ -46,8 +43,6 @@ public:
     void Remove(ParticleSystem& p);
     void Add(Environment& e);
     void Remove(Environment& e);
-    void Add(BlobShadow& b);
-    void Remove(BlobShadow& b);
 
 private:
     std::vector<Ref<Camera>> cameras_;
@@ -55,7 +50,6 @@ private:
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<ParticleSystem>> particleSystems_;
     std::vector<Ref<Environment>> environments_;
-    std::vector<Ref<BlobShadow>> blobShadows_;
 };
 
 } // namespace engine

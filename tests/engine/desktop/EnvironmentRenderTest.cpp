@@ -3,7 +3,7 @@
 #include "tests/engine/desktop/DesktopTestSupport.h"
 
 #include "engine/core/Entity.h"
-#include "engine/render/BlobShadow.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/EnvironmentSettings.h"
 
 namespace desktop_test {
@@ -34,10 +34,23 @@ protected:
               name + R"(" } ] })");
         return headless.assets().Get<engine::EnvironmentSettings>(name);
     }
-    // Camera 10 m above the origin looking straight down, +z up the screen.
+    // Camera 10 m above the origin looking straight down, +z up the screen, on white ground.
     void LookDown() {
         camera->transform().SetPosition({0, 10, 0});
         camera->transform().SetEulerAngles({90, 0, 0});
+        Spawn(R"({ "name": "Ground", "components": [
+                   { "type": "MeshRenderer", "mesh": "plane", "material": "@White" } ] })");
+    }
+    // A character whose lowest point is `height` above the ground; its mesh stands off to the
+    // side, so the middle of its shadow stays in view.
+    engine::Ref<engine::Entity> Character(float height) {
+        if (!headless.assets().FindAsset("Aside"))
+            headless.assets().LoadText("Aside", R"({ "type": "Model", "parts": [
+                { "mesh": "cube", "position": [1.5, 0.5, 0], "scale": [0.5, 1, 0.5] } ] })");
+        auto hero = Spawn(R"({ "name": "Hero", "components": [
+            { "type": "MeshRenderer", "mesh": "@Aside", "material": "@Red", "shadowRadius": 1 } ] })");
+        hero->transform().SetPosition({0, height, 0});
+        return hero;
     }
     engine::Ref<engine::Entity> camera;
 };
@@ -149,11 +162,7 @@ TEST_P(BlobShadowRender, TheGroundDarkensUnderACharacterAndLessAsItRises) {
         "shadowColor": "#00000080", "shadowSoftness": 0.5, "groundHeight": 0,
         "shadowFadeHeight": 5)");
     LookDown();
-    Spawn(R"({ "name": "Ground", "components": [
-               { "type": "MeshRenderer", "mesh": "plane", "material": "@White" } ] })");
-    auto hero =
-        Spawn(R"({ "name": "Hero", "components": [ { "type": "BlobShadow", "radius": 1 } ] })");
-    hero->transform().SetPosition({0, GetParam().height, 0});
+    Character(GetParam().height);
     Pixels p = Render();
     const int grey = GetParam().centreGrey;
     EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight / 2), {grey, grey, grey}, 4));
@@ -168,21 +177,21 @@ INSTANTIATE_TEST_SUITE_P(Heights, BlobShadowRender,
                                            BlobCase{"AtTheFadeHeight", 5, 255}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EnvironmentRender, NoShadowsWithoutAShadowColourOrWhenSwitchedOff) {
+TEST_F(EnvironmentRender, NoShadowsWithoutAShadowColourOrARendererThatCastsOne) {
     auto& look = UseEnvironment(R"("ambientSky": "#FFFFFF", "ambientGround": "#FFFFFF",
                                    "shadowColor": "#00000000")");
     LookDown();
-    Spawn(R"({ "name": "Ground", "components": [
-               { "type": "MeshRenderer", "mesh": "plane", "material": "@White" } ] })");
-    auto hero =
-        Spawn(R"({ "name": "Hero", "components": [ { "type": "BlobShadow", "radius": 1 } ] })");
-    EXPECT_TRUE(ColourNear(PixelAt(Render(), kWidth / 2, kHeight / 2), {255, 255, 255}, 1));
+    auto& body = *Character(0)->GetComponent<engine::MeshRenderer>();
+    auto middle = [&] { return PixelAt(Render(), kWidth / 2, kHeight / 2); };
+    EXPECT_TRUE(ColourNear(middle(), {255, 255, 255}, 1));
     look.shadowColor = {0, 0, 0, 0.5f};
-    hero->GetComponent<engine::BlobShadow>()->SetEnabled(false);
-    EXPECT_TRUE(ColourNear(PixelAt(Render(), kWidth / 2, kHeight / 2), {255, 255, 255}, 1));
+    EXPECT_TRUE(ColourNear(middle(), {128, 128, 128}, 4));
+    body.castShadows = false;
+    EXPECT_TRUE(ColourNear(middle(), {255, 255, 255}, 1));
+    body.castShadows = true;
+    body.SetEnabled(false); // a hidden body (a dead enemy's) leaves no shadow behind
+    EXPECT_TRUE(ColourNear(middle(), {255, 255, 255}, 1));
     EXPECT_EQ(renderer->lastStats().scene.shadows, 0);
-    hero->GetComponent<engine::BlobShadow>()->SetEnabled(true);
-    EXPECT_TRUE(ColourNear(PixelAt(Render(), kWidth / 2, kHeight / 2), {128, 128, 128}, 4));
 }
 
 TEST_F(EnvironmentRender, VertexColoursStandInForTheMaterialsAsFarAsTheirAlphaSays) {

@@ -208,8 +208,7 @@ TEST_F(UiRender, DrawingAFrameAllocatesNothingOnceWarm) {
     Spawn(R"({ "name": "Environment", "components": [
         { "type": "Environment", "settings": "@Look" } ] })");
     Spawn(R"({ "name": "Box", "position": [0, 0, 10], "components": [
-        { "type": "MeshRenderer", "mesh": "capsule", "material": "@Grey" },
-        { "type": "BlobShadow", "radius": 0.6 } ] })");
+        { "type": "MeshRenderer", "mesh": "capsule", "material": "@Grey", "shadowRadius": 0.6 } ] })");
     Spawn(R"({ "name": "Poof", "position": [0, 0, 10], "components": [
         { "type": "ParticleSystem", "loop": true, "rate": 50, "burst": 30, "lifetime": 2 } ] })");
     Panel(
