@@ -8,7 +8,9 @@ namespace engine::desktop::shaders {
 // Lit meshes: the sun (a directional light) and a hemisphere ambient, blended from the ground's
 // colour for faces looking down to the sky's for faces looking up; the material's colour, or the
 // vertex's own as far as its alpha says, times the texture; a rim light on faces turning away
-// from the eye; distance fog last.
+// from the eye; fog by depth along the view last. The light is worked out per vertex (the same
+// as per pixel on flat faces, and the models are low and faceted), so few values are carried to
+// each pixel: a software rasteriser pays for every one.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,49 +19,43 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    vColor = aColor;
-    vWorld = world.xyz;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLightDirection; // the way the light shines
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
-uniform vec4 uRim;      // colour times the material's strength; w: the width's power
-uniform vec3 uFog;      // start, 1 / (end - start), the most it covers
+uniform vec4 uRim; // colour times the material's strength; w: the width's power
+out vec3 vLit;
+out vec2 vUv;
+out float vDepth;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+    float facing = max(dot(n, normalize(uCameraPosition - world.xyz)), 0.0);
+    vec3 albedo = mix(uColor.rgb, aColor.rgb, aColor.a);
+    vLit = albedo * light + uRim.rgb * pow(1.0 - facing, uRim.w);
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+    vDepth = gl_Position.w;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vLit;
+in vec2 vUv;
+in float vDepth;
+uniform vec4 uColor;
+uniform vec3 uFog; // start, 1 / (end - start), the most it covers
 uniform vec3 uFogColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec4 texel = texture(uTexture, vUv);
-    vec3 albedo = mix(uColor.rgb, vColor.rgb, vColor.a) * texel.rgb;
-    vec3 lit = albedo * (ambient + uLightColor * diffuse);
-    vec3 toEye = uCameraPosition - vWorld;
-    float distance = length(toEye);
-    float facing = max(dot(n, toEye / max(distance, 1e-4)), 0.0);
-    lit += uRim.rgb * pow(1.0 - facing, uRim.w);
-    float fog = clamp((distance - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(lit, uFogColor, fog), uColor.a * texel.a);
+    float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(vLit * texel.rgb, uFogColor, fog), uColor.a * texel.a);
 }
 )";
 

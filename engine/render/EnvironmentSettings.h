@@ -6,7 +6,8 @@
 //     the light's flat ambient, and a tint on the sun (the scene's first light);
 //   - a rim light that outlines surfaces facing away from the viewer, as strong as their
 //     material's `rim` says;
-//   - distance fog, from nothing at `fogStart` to `fogMax` of the fog colour at `fogEnd`;
+//   - fog by depth along the view, from nothing at `fogStart` to `fogMax` of the fog colour at
+//     `fogEnd` metres;
 //   - the colour and softness of the blob shadows under characters (a renderer's shadowRadius),
 //     which lie on the ground at `groundHeight` and fade out as a character rises to
 //     `shadowFadeHeight` above it.
