@@ -45,6 +45,7 @@ public:
     void Clear();
 
     size_t idleCount() const { return enemies.size(); }
+    const std::vector<engine::TemplateRef>& templates() const { return enemyTemplates; }
     const Enemy* idleAt(size_t i) const { return enemies[i].Get(); }
     Container::ActiveEnemiesContainer_SO& container() const { return *activeEnemiesContainer; }
 
