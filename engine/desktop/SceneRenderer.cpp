@@ -18,11 +18,10 @@ namespace engine::desktop {
 namespace {
 
 constexpr int kParticleFloats = 9; // position 3, corner 2, colour 4
-constexpr int kBlobFloats = 6;     // position 3, corner 2, strength 1
+// Particles fade out over the outer part of their radius beyond this.
+constexpr float kParticleInnerEdge = 0.55f;
 // Blobs lie this far above the ground, so the ground never shows through them.
 constexpr float kBlobLift = 0.02f;
-// A blob at the environment's fade height is this much smaller than on the ground.
-constexpr float kBlobShrink = 0.4f;
 
 Vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -38,9 +37,8 @@ bool Visible(const Camera& camera, const Entity& e) {
 SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCache& textures)
     : meshes_(meshes), textures_(textures),
       meshProgram_(gl, "mesh", shaders::kMeshVertex, shaders::kMeshFragment),
-      particleProgram_(gl, "particle", shaders::kParticleVertex, shaders::kParticleFragment),
-      skyProgram_(gl, "sky", shaders::kSkyVertex, shaders::kSkyFragment),
-      blobProgram_(gl, "blob shadow", shaders::kBlobVertex, shaders::kBlobFragment) {
+      particleProgram_(gl, "soft quad", shaders::kSoftQuadVertex, shaders::kSoftQuadFragment),
+      skyProgram_(gl, "sky", shaders::kSkyVertex, shaders::kSkyFragment) {
     uModel_ = meshProgram_.Uniform("uModel");
     uViewProj_ = meshProgram_.Uniform("uViewProjection");
     uNormal_ = meshProgram_.Uniform("uNormalMatrix");
@@ -55,15 +53,13 @@ SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCach
     uFogColor_ = meshProgram_.Uniform("uFogColor");
     uTexture_ = meshProgram_.Uniform("uTexture");
     uParticleViewProj_ = particleProgram_.Uniform("uViewProjection");
+    uParticleInnerEdge_ = particleProgram_.Uniform("uInnerEdge");
     uSkyInverse_ = skyProgram_.Uniform("uInverseViewProjection");
     uSkyCameraPos_ = skyProgram_.Uniform("uCameraPosition");
     uSkyTop_ = skyProgram_.Uniform("uSkyTop");
     uSkyHorizon_ = skyProgram_.Uniform("uSkyHorizon");
     uSkyBottom_ = skyProgram_.Uniform("uSkyBottom");
     uSkyCurve_ = skyProgram_.Uniform("uSkyCurve");
-    uBlobViewProj_ = blobProgram_.Uniform("uViewProjection");
-    uBlobColor_ = blobProgram_.Uniform("uShadowColor");
-    uBlobSoftness_ = blobProgram_.Uniform("uSoftness");
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -83,30 +79,13 @@ SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCach
     // The sky's triangle comes from the vertex numbers alone, but a core context wants an array.
     glGenVertexArrays(1, &skyVao_);
 
-    glGenVertexArrays(1, &blobVao_);
-    glGenBuffers(1, &blobVbo_);
-    glBindVertexArray(blobVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
-    const GLsizei blobStride = kBlobFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, blobStride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, blobStride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, blobStride,
-                          reinterpret_cast<const void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
-
     opaque_.reserve(1024);
     transparent_.reserve(256);
     particleVertices_.reserve(6 * kParticleFloats * 1024);
-    blobVertices_.reserve(6 * kBlobFloats * 512);
+    blobVertices_.reserve(6 * kParticleFloats * 512);
 }
 
 SceneRenderer::~SceneRenderer() {
-    glDeleteBuffers(1, &blobVbo_);
-    glDeleteVertexArrays(1, &blobVao_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
@@ -289,31 +268,35 @@ void SceneRenderer::DrawShadows(const Camera& camera, const RenderRegistry& regi
         const float strength = 1 - rise;
         if (strength <= 0) continue;
         const Vec3 at = mr->transform().position();
-        const float r = mr->shadowRadius * (1 - kBlobShrink * rise);
+        const float r = mr->shadowRadius * (1 - std::clamp(env.shadowShrink, 0.0f, 1.0f) * rise);
+        const Color& s = env.shadowColor;
         for (const Vec2& c : corners)
-            blobVertices_.insert(blobVertices_.end(),
-                                 {at.x + c.x * r, y, at.z + c.y * r, c.x, c.y, strength});
+            blobVertices_.insert(blobVertices_.end(), {at.x + c.x * r, y, at.z + c.y * r, c.x, c.y,
+                                                       s.r, s.g, s.b, s.a * strength});
         ++stats.shadows;
     }
     if (blobVertices_.empty()) return;
+    DrawSoftQuads(blobVertices_, viewProj, 1 - std::clamp(env.shadowSoftness, 0.01f, 1.0f));
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawSoftQuads(const std::vector<float>& vertices, const Mat4& viewProj,
+                                  float innerEdge) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    blobProgram_.Use();
-    glUniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    const Color& c = env.shadowColor;
-    glUniform4f(uBlobColor_, c.r, c.g, c.b, c.a);
-    glUniform1f(uBlobSoftness_, std::clamp(env.shadowSoftness, 0.01f, 1.0f));
-    glBindVertexArray(blobVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobVertices_.size() * sizeof(float)),
-                 blobVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(blobVertices_.size() / kBlobFloats));
+    particleProgram_.Use();
+    glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1f(uParticleInnerEdge_, innerEdge);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kParticleFloats));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color,
@@ -367,19 +350,7 @@ void SceneRenderer::DrawParticles(const Camera& camera, const RenderRegistry& re
         }
     }
     if (particleVertices_.empty()) return;
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    particleProgram_.Use();
-    glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
-                 particleVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / kParticleFloats));
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    DrawSoftQuads(particleVertices_, viewProj, kParticleInnerEdge);
 }
 
 } // namespace engine::desktop

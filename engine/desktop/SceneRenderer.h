@@ -63,6 +63,9 @@ private:
     void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
     void DrawShadows(const Camera& camera, const RenderRegistry& registry, const Mat4& viewProj,
                      const EnvironmentSettings& env, SceneDrawStats& stats);
+    // Round quads that fade out beyond `innerEdge` of their radius (particles, blob shadows):
+    // position, corner and colour per vertex.
+    void DrawSoftQuads(const std::vector<float>& vertices, const Mat4& viewProj, float innerEdge);
     void DrawParticles(const Camera& camera, const RenderRegistry& registry, const Mat4& viewProj,
                        SceneDrawStats& stats, bool overUi);
 
@@ -71,15 +74,12 @@ private:
     GlProgram meshProgram_;
     GlProgram particleProgram_;
     GlProgram skyProgram_;
-    GlProgram blobProgram_;
     GLint uModel_, uViewProj_, uNormal_, uColor_, uLightDir_, uLightColor_, uAmbientSky_,
         uAmbientGround_, uCameraPos_, uRim_, uFog_, uFogColor_, uTexture_;
-    GLint uParticleViewProj_;
+    GLint uParticleViewProj_, uParticleInnerEdge_;
     GLint uSkyInverse_, uSkyCameraPos_, uSkyTop_, uSkyHorizon_, uSkyBottom_, uSkyCurve_;
-    GLint uBlobViewProj_, uBlobColor_, uBlobSoftness_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint skyVao_ = 0;
-    GLuint blobVao_ = 0, blobVbo_ = 0;
     std::vector<Sorted> opaque_;
     std::vector<Sorted> transparent_;
     std::vector<float> particleVertices_;

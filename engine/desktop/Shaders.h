@@ -88,37 +88,9 @@ void main() {
 }
 )";
 
-// Blob shadows: flat quads on the ground, darkest in the middle, fading over the soft rim.
-inline constexpr const char* kBlobVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aCorner;
-layout(location = 2) in float aStrength;
-uniform mat4 uViewProjection;
-out vec2 vCorner;
-out float vStrength;
-void main() {
-    vCorner = aCorner;
-    vStrength = aStrength;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-inline constexpr const char* kBlobFragment = R"(
-in vec2 vCorner;
-in float vStrength;
-uniform vec4 uShadowColor;
-uniform float uSoftness;
-out vec4 fragColor;
-void main() {
-    float r = length(vCorner);
-    float a = uShadowColor.a * vStrength * (1.0 - smoothstep(1.0 - uSoftness, 1.0, r));
-    if (a <= 0.0) discard;
-    fragColor = vec4(uShadowColor.rgb, a);
-}
-)";
-
-// Camera-facing particle quads with a soft round edge.
-inline constexpr const char* kParticleVertex = R"(
+// Soft round quads (camera-facing particles, blob shadows lying on the ground): each vertex's
+// colour, fading out from `uInnerEdge` of the radius to its edge.
+inline constexpr const char* kSoftQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
@@ -132,13 +104,14 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(
+inline constexpr const char* kSoftQuadFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
+uniform float uInnerEdge;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
-    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    float a = vColor.a * (1.0 - smoothstep(uInnerEdge, 1.0, r));
     if (a <= 0.0) discard;
     fragColor = vec4(vColor.rgb, a);
 }

@@ -21,4 +21,5 @@ HG_ASSET(engine::EnvironmentSettings) {
     t.Field("shadowSoftness", &EnvironmentSettings::shadowSoftness);
     t.Field("groundHeight", &EnvironmentSettings::groundHeight);
     t.Field("shadowFadeHeight", &EnvironmentSettings::shadowFadeHeight);
+    t.Field("shadowShrink", &EnvironmentSettings::shadowShrink);
 }

@@ -10,7 +10,7 @@
 //     `fogEnd` metres;
 //   - the colour and softness of the blob shadows under characters (a renderer's shadowRadius),
 //     which lie on the ground at `groundHeight` and fade out as a character rises to
-//     `shadowFadeHeight` above it.
+//     `shadowFadeHeight` above it, by then `shadowShrink` of their size smaller.
 #pragma once
 
 #include "engine/core/Asset.h"
@@ -44,6 +44,7 @@ public:
     float shadowSoftness = 0.5f;        // part of the radius over which a blob fades out
     float groundHeight = 0;
     float shadowFadeHeight = 5;
+    float shadowShrink = 0;
 };
 
 } // namespace engine

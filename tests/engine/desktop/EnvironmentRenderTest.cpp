@@ -3,8 +3,8 @@
 #include "tests/engine/desktop/DesktopTestSupport.h"
 
 #include "engine/core/Entity.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/EnvironmentSettings.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace desktop_test {
 namespace {
@@ -176,6 +176,21 @@ INSTANTIATE_TEST_SUITE_P(Heights, BlobShadowRender,
                                            BlobCase{"HalfWayToTheFade", 2.5f, 191},
                                            BlobCase{"AtTheFadeHeight", 5, 255}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnvironmentRender, ARisingCharactersShadowShrinksAsItFades) {
+    UseEnvironment(R"("ambientSky": "#FFFFFF", "ambientGround": "#FFFFFF",
+        "shadowColor": "#000000FF", "shadowSoftness": 0.05, "shadowFadeHeight": 4,
+        "shadowShrink": 0.5)");
+    LookDown();
+    auto hero = Character(0);
+    // About 28 pixels a metre down here: 0.85 m from the middle lies inside the 1 m blob on the
+    // ground, outside the 0.75 m one half way up.
+    const int x = kWidth / 2, y = kHeight / 2 - 24;
+    EXPECT_LT(PixelAt(Render(), x, y).r, 30);
+    hero->transform().SetPosition({0, 2, 0});
+    EXPECT_TRUE(ColourNear(PixelAt(Render(), x, y), {255, 255, 255}, 1));
+    EXPECT_LT(PixelAt(Render(), x, kHeight / 2).r, 160) << "still there in the middle";
+}
 
 TEST_F(EnvironmentRender, NoShadowsWithoutAShadowColourOrARendererThatCastsOne) {
     auto& look = UseEnvironment(R"("ambientSky": "#FFFFFF", "ambientGround": "#FFFFFF",
