@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "heroes/SuperHeroPooling_SO.h"
+#include "tests/support/desktop/OffscreenWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -33,17 +34,7 @@ constexpr int kWidth = 540, kHeight = 960;
 const engine::Vec3 kSpot{0, 0, 4};
 
 engine::desktop::DesktopWindow& Window() {
-    static engine::desktop::DesktopWindow* window = [] {
-        engine::desktop::DesktopWindow::UseOffscreenDriver();
-        engine::desktop::WindowSettings s;
-        s.width = kWidth;
-        s.height = kHeight;
-        s.hidden = true;
-        s.vsync = false;
-        return new engine::desktop::DesktopWindow(s); // open till the program ends
-    }();
-    window->MakeCurrent();
-    return *window;
+    return testing_support::OffscreenWindow(kWidth, kHeight);
 }
 
 struct Rgb {
