@@ -182,7 +182,9 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         const Material* m = mr->sharedMaterial();
         Color color = m ? m->color : Color::White();
         if (color.a <= 0) continue;
-        float depth = (view * Vec4(mr->transform().position(), 1)).z;
+        // By the middle of what it draws: a wide mesh (a theme's scenery) placed at the origin
+        // lies mostly far off, and drawn after the ground it leaves the depth test more to do.
+        float depth = (view * Vec4(mr->bounds().center, 1)).z;
         (color.a < 0.999f ? transparent_ : opaque_).push_back({depth, mr});
     }
     // Near to far, so the depth test spares the pixels hidden behind.

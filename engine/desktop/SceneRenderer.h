@@ -1,7 +1,8 @@
 // SceneRenderer: one camera's view of the world: its clear, the mesh renderers (opaque ones
-// first, near to far, then see-through ones far to near), lit by the first enabled light
-// (directional, plus its ambient; flat colour when there is none), and the particles as
-// camera-facing soft dots. Honours each camera's viewport rectangle, clear flags and culling mask.
+// first, near to far by the middle of what each draws, then see-through ones far to near), lit by
+// the first enabled light (directional, plus its ambient; flat colour when there is none), and the
+// particles as camera-facing soft dots. Honours each camera's viewport rectangle, clear flags and
+// culling mask.
 //
 // With an environment in force (the Environment enabled last) the light's ambient gives way to
 // the environment's hemisphere ambient and the sun takes its tint; meshes get its rim light and
