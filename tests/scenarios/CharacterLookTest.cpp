@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ constexpr int kWidth = 540, kHeight = 960;
 const engine::Vec3 kSpot{0, 0, 4};
 
 engine::desktop::DesktopWindow& Window() {
+    // The software renderer draws on this thread alone: the window stays open through the many
+    // tests after these, and the leak checker at exit trips over a renderer's idle threads.
+    setenv("LP_NUM_THREADS", "0", 0);
     return testing_support::OffscreenWindow(kWidth, kHeight);
 }
 
