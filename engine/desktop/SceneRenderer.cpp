@@ -44,6 +44,7 @@ SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCach
     uViewProj_ = meshProgram_.Uniform("uViewProjection");
     uNormal_ = meshProgram_.Uniform("uNormalMatrix");
     uColor_ = meshProgram_.Uniform("uColor");
+    uTint_ = meshProgram_.Uniform("uTint");
     uLightDir_ = meshProgram_.Uniform("uLightDirection");
     uLightColor_ = meshProgram_.Uniform("uLightColor");
     uAmbientSky_ = meshProgram_.Uniform("uAmbientSky");
@@ -192,7 +193,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
     for (const Sorted& o : opaque_) {
-        DrawMesh(*o.renderer, o.renderer->drawColor(), env);
+        DrawMesh(*o.renderer, env);
         ++stats.meshes;
     }
     if (env) {
@@ -211,7 +212,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const Sorted& t : transparent_) {
-            DrawMesh(*t.renderer, t.renderer->drawColor(), env);
+            DrawMesh(*t.renderer, env);
             ++stats.transparentMeshes;
         }
         glDepthMask(GL_TRUE);
@@ -301,8 +302,7 @@ void SceneRenderer::DrawSoftQuads(const std::vector<float>& vertices, const Mat4
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color,
-                             const EnvironmentSettings* env) {
+void SceneRenderer::DrawMesh(MeshRenderer& renderer, const EnvironmentSettings* env) {
     const Mesh* mesh = renderer.drawMesh();
     if (!mesh) return;
     const GpuMesh* gpu = meshes_.Get(*mesh);
@@ -314,7 +314,10 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color,
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m ? m->texture : std::string()).id);
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    const Color color = m ? m->color : Color::White();
     glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    const Color& tint = renderer.tint;
+    glUniform4f(uTint_, tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f));
     const float rim = env && m ? m->rim : 0.0f;
     if (rim > 0)
         glUniform4f(uRim_, env->rimColor.r * rim, env->rimColor.g * rim, env->rimColor.b * rim,

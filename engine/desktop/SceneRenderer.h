@@ -60,7 +60,7 @@ private:
     };
     static Lighting LightingOf(const RenderRegistry& registry, const EnvironmentSettings* env);
     static const EnvironmentSettings* EnvironmentOf(const RenderRegistry& registry);
-    void DrawMesh(MeshRenderer& renderer, const Color& color, const EnvironmentSettings* env);
+    void DrawMesh(MeshRenderer& renderer, const EnvironmentSettings* env);
     void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
     void DrawShadows(const Camera& camera, const RenderRegistry& registry, const Mat4& viewProj,
                      const EnvironmentSettings& env, SceneDrawStats& stats);
@@ -75,7 +75,7 @@ private:
     GlProgram meshProgram_;
     GlProgram particleProgram_;
     GlProgram skyProgram_;
-    GLint uModel_, uViewProj_, uNormal_, uColor_, uLightDir_, uLightColor_, uAmbientSky_,
+    GLint uModel_, uViewProj_, uNormal_, uColor_, uTint_, uLightDir_, uLightColor_, uAmbientSky_,
         uAmbientGround_, uCameraPos_, uRim_, uFog_, uFogColor_, uTexture_;
     GLint uParticleViewProj_, uParticleInnerEdge_;
     GLint uSkyInverse_, uSkyCameraPos_, uSkyTop_, uSkyHorizon_, uSkyBottom_, uSkyCurve_;

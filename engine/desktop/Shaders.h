@@ -7,7 +7,8 @@ namespace engine::desktop::shaders {
 
 // Lit meshes: the sun (a directional light) and a hemisphere ambient, blended from the ground's
 // colour for faces looking down to the sky's for faces looking up; the material's colour, or the
-// vertex's own as far as its alpha says, times the texture; a rim light on faces turning away
+// vertex's own as far as its alpha says, with the renderer's tint over both (a hit flash lights a
+// model's own-coloured parts too), times the texture; a rim light on faces turning away
 // from the eye; fog by depth along the view last. The light is worked out per vertex (the same
 // as per pixel on flat faces, and the models are low and faceted), so few values are carried to
 // each pixel: a software rasteriser pays for every one.
@@ -20,6 +21,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
+uniform vec4 uTint; // mixed over the colour by its alpha
 uniform vec3 uLightDirection; // the way the light shines
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -35,7 +37,7 @@ void main() {
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
     float facing = max(dot(n, normalize(uCameraPosition - world.xyz)), 0.0);
-    vec3 albedo = mix(uColor.rgb, aColor.rgb, aColor.a);
+    vec3 albedo = mix(mix(uColor.rgb, aColor.rgb, aColor.a), uTint.rgb, uTint.a);
     vLit = albedo * light + uRim.rgb * pow(1.0 - facing, uRim.w);
     vUv = aUv;
     gl_Position = uViewProjection * world;

@@ -1,11 +1,12 @@
 // The characters as the player sees them, drawn by the game's renderer into an offscreen window
 // over the first level: each hero kind shows its own badge colour, the kinds look different from
-// one another and grow along the merge chain, and every hero and enemy has a shadow on the
-// ground under it.
+// one another and grow along the merge chain, every hero and enemy has a shadow on the ground
+// under it, and a struck enemy lights up all over, its own-coloured parts too.
 #ifdef HEROGATE_HAS_DESKTOP
 
 #include "tests/scenarios/ScenarioFixture.h"
 
+#include "effects/HitFlashes.h"
 #include "enemies/EnemyPooling_SO.h"
 #include "engine/core/Template.h"
 #include "engine/desktop/DesktopWindow.h"
@@ -257,6 +258,44 @@ TEST_F(CharacterLook, EveryHeroAndEnemyHasAShadowOnTheGroundUnderIt) {
         EXPECT_EQ(far, 0) << "shadow pixels away from the character's feet";
         world().DestroyImmediate(*character);
     }
+}
+
+TEST_F(CharacterLook, AStruckEnemyLightsUpAllOver) {
+    Effects::HitFlashes* flashes = Effects::HitFlashes::instance.Get();
+    ASSERT_NE(flashes, nullptr) << "the game scene has its hit flashes";
+    std::vector<My::Scriptables::Pooling::EnemyPooling_SO*> enemyPools;
+    world().assets().FindAll(enemyPools);
+    int kinds = 0;
+    const engine::desktop::Pixels empty = Render();
+    for (auto* pool : enemyPools)
+        for (const auto& t : pool->templates()) {
+            SCOPED_TRACE(t.get().name());
+            ++kinds;
+            engine::Ref<engine::Entity> enemy = Place(t.get(), 0);
+            Body(*enemy)->shadowRadius = 0;
+            const engine::desktop::Pixels still = Render();
+            flashes->Flash(*enemy); // drawn at once: the flash at its strongest
+            const engine::desktop::Pixels struck = Render();
+            const Footprint body = Compare(still, empty, 0.12f);
+            ASSERT_GT(body.count, 150);
+            // Of the pixels the enemy covers, how many the flash turns towards its colour.
+            int lit = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const Rgb e = At(empty, x, y), a = At(still, x, y), b = At(struck, x, y);
+                    if (std::abs(a.r - e.r) + std::abs(a.g - e.g) + std::abs(a.b - e.b) <= 0.12f)
+                        continue;
+                    const engine::Color& f = flashes->flashColor;
+                    const float before =
+                        std::abs(a.r - f.r) + std::abs(a.g - f.g) + std::abs(a.b - f.b);
+                    const float after =
+                        std::abs(b.r - f.r) + std::abs(b.g - f.g) + std::abs(b.b - f.b);
+                    lit += after < before - 0.1f;
+                }
+            EXPECT_GT(lit, body.count * 0.8f) << "of " << body.count << " pixels";
+            world().DestroyImmediate(*enemy);
+        }
+    EXPECT_GE(kinds, 4);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A theme's environment in pixels: the sky behind everything, the hemisphere ambient and the
-// sun's tint, distance fog, the rim light, blob shadows under characters; and vertex colours.
+// sun's tint, distance fog, the rim light, blob shadows under characters; and vertex colours
+// under a renderer's tint.
 #include "tests/engine/desktop/DesktopTestSupport.h"
 
 #include "engine/core/Entity.h"
@@ -214,7 +215,7 @@ TEST_F(EnvironmentRender, VertexColoursStandInForTheMaterialsAsFarAsTheirAlphaSa
         { "mesh": "cube", "position": [-2, 0, 0], "color": "#0000FF" },
         { "mesh": "cube", "position": [0, 0, 0], "color": "#0000FF80" },
         { "mesh": "cube", "position": [2, 0, 0] } ] })");
-    Spawn(R"({ "name": "Blocks", "components": [
+    auto blocks = Spawn(R"({ "name": "Blocks", "components": [
                { "type": "MeshRenderer", "mesh": "@Blocks", "material": "@Red" } ] })");
     // No light and no environment: flat colours.
     Pixels p = Render();
@@ -222,6 +223,13 @@ TEST_F(EnvironmentRender, VertexColoursStandInForTheMaterialsAsFarAsTheirAlphaSa
     EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2 - step, kHeight / 2), {0, 0, 255}, 2));
     EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight / 2), {127, 0, 128}, 3));
     EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2 + step, kHeight / 2), {255, 0, 0}, 2));
+
+    // A tint (a hit flash) goes over the vertex's colour as well as the material's.
+    blocks->GetComponent<engine::MeshRenderer>()->tint = engine::Color{1, 1, 1, 0.5f};
+    p = Render();
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2 - step, kHeight / 2), {128, 128, 255}, 3));
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight / 2), {191, 128, 191}, 3));
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2 + step, kHeight / 2), {255, 128, 128}, 3));
 }
 
 } // namespace
