@@ -82,6 +82,20 @@ bool Overlaps(const std::array<engine::Vec2, 3>& t, const Region& r) {
 
 class LevelScenery : public ScenarioTest {
 protected:
+    // Boots the game and hands every shipped level to `check` once it has loaded; returns how
+    // many there are.
+    template <class Check>
+    int ForEveryLevel(Check&& check) {
+        Boot();
+        const int count = static_cast<int>(levels().Levels().size());
+        for (int i = 0; i < count; ++i) {
+            levels().LoadLevel(i);
+            Step(2, kFrame);
+            SCOPED_TRACE(LevelRoot().name());
+            check(LevelRoot());
+        }
+        return count;
+    }
     // The fence and everything inside it: every box that blocks the navmesh, and the gate.
     Region FencedArena(engine::Entity& root) {
         Region r{"the fenced arena", engine::Vec2(std::numeric_limits<float>::infinity()),
@@ -115,15 +129,8 @@ protected:
 };
 
 TEST_F(LevelScenery, TheThemesSceneryStandsOutsideTheArenaAndOffTheWater) {
-    Boot();
-    const int count = static_cast<int>(levels().Levels().size());
-    ASSERT_GE(count, 6);
     int withWater = 0;
-    for (int i = 0; i < count; ++i) {
-        levels().LoadLevel(i);
-        Step(2, kFrame);
-        engine::Entity& root = LevelRoot();
-        SCOPED_TRACE(root.name());
+    const int count = ForEveryLevel([&](engine::Entity& root) {
         const LevelArena arena = LevelArena::Of(root);
         ASSERT_TRUE(arena.valid) << arena.Describe();
         const float ground = arena.groundMax.y;
@@ -168,20 +175,15 @@ TEST_F(LevelScenery, TheThemesSceneryStandsOutsideTheArenaAndOffTheWater) {
                 EXPECT_EQ(inside[j], 0) << r->entityName() << " stands in " << clear[j].what
                                         << ": first at " << Describe(first[j]);
         }
-    }
+    });
+    EXPECT_GE(count, 6);
     EXPECT_GE(withWater, 1) << "a level with a canal, so the water is looked at";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(LevelScenery, EveryPropCoversTheGroundItsBoxBlocks) {
-    Boot();
-    const int count = static_cast<int>(levels().Levels().size());
     int props = 0;
-    for (int i = 0; i < count; ++i) {
-        levels().LoadLevel(i);
-        Step(2, kFrame);
-        engine::Entity& root = LevelRoot();
-        SCOPED_TRACE(root.name());
+    const int count = ForEveryLevel([&](engine::Entity& root) {
         std::vector<engine::NavMeshSource*> sources;
         root.GetComponentsInChildren(sources);
         for (const auto* s : sources) {
@@ -199,7 +201,7 @@ TEST_F(LevelScenery, EveryPropCoversTheGroundItsBoxBlocks) {
                 << Describe(shows.max()) << " but blocks " << Describe(blocks.min()) << " to "
                 << Describe(blocks.max());
         }
-    }
+    });
     EXPECT_GT(props, count) << "every level has fences and obstacles";
 }
 
