@@ -48,6 +48,7 @@ public:
     void Clear(const engine::Entity& filler);
 
     size_t idleCount() const { return enemies.size(); }
+    const std::vector<engine::TemplateRef>& templates() const { return enemyTemplates; }
     const Enemy* idleAt(size_t i) const { return enemies[i].Get(); }
     Container::ActiveEnemiesContainer_SO& container() const { return *activeEnemiesContainer; }
 

@@ -11,6 +11,7 @@ struct MeshVertex {
     float position[3];
     float normal[3];
     float uv[2];
+    float color[4];
 };
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -41,6 +42,7 @@ uint64_t GpuMeshCache::Signature(const Mesh& mesh) {
     uint64_t h = Mix(v.size(), t.size());
     h = Mix(h, mesh.normals().size());
     h = Mix(h, mesh.uv().size());
+    h = Mix(h, mesh.colors().size());
     h = Mix(h, Bits(mesh.bounds().min()));
     h = Mix(h, Bits(mesh.bounds().max()));
     // A few vertices and indices spread over the arrays.
@@ -87,6 +89,8 @@ void GpuMeshCache::Upload(const Mesh& mesh, Entry& e) {
     const auto& normals = source->normals();
     const auto& uv = mesh.uv();
     const bool hasUv = uv.size() == positions.size();
+    const auto& colors = mesh.colors();
+    const bool hasColors = colors.size() == positions.size();
     std::vector<MeshVertex> vertices(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) {
         MeshVertex& m = vertices[i];
@@ -99,6 +103,12 @@ void GpuMeshCache::Upload(const Mesh& mesh, Entry& e) {
         m.normal[2] = n.z;
         m.uv[0] = hasUv ? uv[i].x : 0;
         m.uv[1] = hasUv ? uv[i].y : 0;
+        // Without colours of its own, every vertex shows the material's.
+        const Color c = hasColors ? colors[i] : Color::Clear();
+        m.color[0] = c.r;
+        m.color[1] = c.g;
+        m.color[2] = c.b;
+        m.color[3] = c.a;
     }
     std::vector<GLuint> indices(mesh.triangles().begin(), mesh.triangles().end());
 
@@ -124,6 +134,9 @@ void GpuMeshCache::Upload(const Mesh& mesh, Entry& e) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
     glBindVertexArray(0);
     e.gpu.indexCount = static_cast<GLsizei>(indices.size());
     ++uploads_;

@@ -2,7 +2,7 @@
 // when a mesh's contents change (its counts, bounds or sampled vertices differ). Entries that
 // no frame has drawn for a while are released, so meshes made and dropped at run time do not
 // pile up. Vertices carry position, normal (computed from the triangles when the mesh has none
-// that fit) and texture coordinates.
+// that fit), texture coordinates and colour (none: clear, so the material's shows).
 #pragma once
 
 #include "engine/render/Mesh.h"

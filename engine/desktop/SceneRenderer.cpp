@@ -3,6 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/desktop/Shaders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -18,6 +19,14 @@ namespace engine::desktop {
 namespace {
 
 constexpr int kParticleFloats = 9; // position 3, corner 2, colour 4
+// Particles fade out over the outer part of their radius beyond this.
+constexpr float kParticleInnerEdge = 0.55f;
+// Blobs lie this far above the ground, so the ground never shows through them.
+constexpr float kBlobLift = 0.02f;
+
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 bool Visible(const Camera& camera, const Entity& e) {
     int layer = e.layer();
@@ -29,16 +38,30 @@ bool Visible(const Camera& camera, const Entity& e) {
 SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCache& textures)
     : meshes_(meshes), textures_(textures),
       meshProgram_(gl, "mesh", shaders::kMeshVertex, shaders::kMeshFragment),
-      particleProgram_(gl, "particle", shaders::kParticleVertex, shaders::kParticleFragment) {
+      particleProgram_(gl, "soft quad", shaders::kSoftQuadVertex, shaders::kSoftQuadFragment),
+      skyProgram_(gl, "sky", shaders::kSkyVertex, shaders::kSkyFragment) {
     uModel_ = meshProgram_.Uniform("uModel");
     uViewProj_ = meshProgram_.Uniform("uViewProjection");
     uNormal_ = meshProgram_.Uniform("uNormalMatrix");
     uColor_ = meshProgram_.Uniform("uColor");
+    uTint_ = meshProgram_.Uniform("uTint");
     uLightDir_ = meshProgram_.Uniform("uLightDirection");
     uLightColor_ = meshProgram_.Uniform("uLightColor");
-    uAmbient_ = meshProgram_.Uniform("uAmbient");
+    uAmbientSky_ = meshProgram_.Uniform("uAmbientSky");
+    uAmbientGround_ = meshProgram_.Uniform("uAmbientGround");
+    uCameraPos_ = meshProgram_.Uniform("uCameraPosition");
+    uRim_ = meshProgram_.Uniform("uRim");
+    uFog_ = meshProgram_.Uniform("uFog");
+    uFogColor_ = meshProgram_.Uniform("uFogColor");
     uTexture_ = meshProgram_.Uniform("uTexture");
     uParticleViewProj_ = particleProgram_.Uniform("uViewProjection");
+    uParticleInnerEdge_ = particleProgram_.Uniform("uInnerEdge");
+    uSkyInverse_ = skyProgram_.Uniform("uInverseViewProjection");
+    uSkyCameraPos_ = skyProgram_.Uniform("uCameraPosition");
+    uSkyTop_ = skyProgram_.Uniform("uSkyTop");
+    uSkyHorizon_ = skyProgram_.Uniform("uSkyHorizon");
+    uSkyBottom_ = skyProgram_.Uniform("uSkyBottom");
+    uSkyCurve_ = skyProgram_.Uniform("uSkyCurve");
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -54,28 +77,52 @@ SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCach
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+
+    // The sky's triangle comes from the vertex numbers alone, but a core context wants an array.
+    glGenVertexArrays(1, &skyVao_);
+
     opaque_.reserve(1024);
     transparent_.reserve(256);
     particleVertices_.reserve(6 * kParticleFloats * 1024);
+    blobVertices_.reserve(6 * kParticleFloats * 512);
 }
 
 SceneRenderer::~SceneRenderer() {
+    glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
 }
 
-SceneRenderer::Lighting SceneRenderer::LightingOf(const RenderRegistry& registry) {
+const EnvironmentSettings* SceneRenderer::EnvironmentOf(const RenderRegistry& registry) {
+    const auto& list = registry.environments();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const Environment* e = it->Get();
+        if (e && e->isActiveAndEnabled() && e->settings) return e->settings.Get();
+    }
+    return nullptr;
+}
+
+SceneRenderer::Lighting SceneRenderer::LightingOf(const RenderRegistry& registry,
+                                                  const EnvironmentSettings* env) {
+    Lighting out;
+    if (env) {
+        out.ambientSky = Rgb(env->ambientSky);
+        out.ambientGround = Rgb(env->ambientGround);
+    }
     for (const Ref<Light>& ref : registry.lights()) {
         Light* l = ref.Get();
         if (!l || !l->isActiveAndEnabled()) continue;
-        Lighting out;
         Vec3 d = l->direction();
         out.direction = glm::length(d) > 1e-6f ? glm::normalize(d) : Vec3(0, -1, 0);
-        out.color = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
-        out.ambient = Vec3(l->ambient.r, l->ambient.g, l->ambient.b);
+        out.color = Rgb(l->color) * l->intensity;
+        if (env) {
+            out.color *= Rgb(env->sunTint);
+        } else {
+            out.ambientSky = out.ambientGround = Rgb(l->ambient);
+        }
         return out;
     }
-    return {};
+    return out;
 }
 
 void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
@@ -98,7 +145,9 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
 
     const Mat4 view = camera.worldToCameraMatrix();
     const Mat4 viewProj = camera.projectionMatrix() * view;
-    const Lighting light = LightingOf(registry);
+    const EnvironmentSettings* env = EnvironmentOf(registry);
+    const Lighting light = LightingOf(registry, env);
+    const Vec3 eye = camera.transform().position();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -112,7 +161,18 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(uLightDir_, 1, glm::value_ptr(light.direction));
     glUniform3fv(uLightColor_, 1, glm::value_ptr(light.color));
-    glUniform3fv(uAmbient_, 1, glm::value_ptr(light.ambient));
+    glUniform3fv(uAmbientSky_, 1, glm::value_ptr(light.ambientSky));
+    glUniform3fv(uAmbientGround_, 1, glm::value_ptr(light.ambientGround));
+    glUniform3fv(uCameraPos_, 1, glm::value_ptr(eye));
+    if (env) {
+        const float span = env->fogEnd - env->fogStart;
+        glUniform3f(uFog_, env->fogStart, span > 1e-4f ? 1.0f / span : 1e4f,
+                    std::clamp(env->fogMax, 0.0f, 1.0f));
+        glUniform3fv(uFogColor_, 1, glm::value_ptr(Rgb(env->fogColor)));
+    } else {
+        glUniform3f(uFog_, 0, 0, 0);
+        glUniform3f(uFogColor_, 0, 0, 0);
+    }
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
 
@@ -124,15 +184,26 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         const Material* m = mr->sharedMaterial();
         Color color = m ? m->color : Color::White();
         if (color.a <= 0) continue;
-        float depth = (view * Vec4(mr->transform().position(), 1)).z;
+        // By the middle of what it draws: a wide mesh (a theme's scenery) placed at the origin
+        // lies mostly far off, and drawn after the ground it leaves the depth test more to do.
+        float depth = (view * Vec4(mr->bounds().center, 1)).z;
         (color.a < 0.999f ? transparent_ : opaque_).push_back({depth, mr});
     }
     // Near to far, so the depth test spares the pixels hidden behind.
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
     for (const Sorted& o : opaque_) {
-        DrawMesh(*o.renderer, o.renderer->drawColor());
+        DrawMesh(*o.renderer, env);
         ++stats.meshes;
+    }
+    if (env) {
+        // After the opaque meshes, so the depth test leaves the sky only the pixels they left.
+        if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+            DrawSky(camera, viewProj, *env);
+            stats.sky = true;
+        }
+        DrawShadows(camera, registry, viewProj, *env, stats);
+        meshProgram_.Use();
     }
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(),
@@ -141,7 +212,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const Sorted& t : transparent_) {
-            DrawMesh(*t.renderer, t.renderer->drawColor());
+            DrawMesh(*t.renderer, env);
             ++stats.transparentMeshes;
         }
         glDepthMask(GL_TRUE);
@@ -161,7 +232,77 @@ void SceneRenderer::DrawOverUi(const Camera& camera, const RenderRegistry& regis
                   true);
 }
 
-void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color) {
+void SceneRenderer::DrawSky(const Camera& camera, const Mat4& viewProj,
+                            const EnvironmentSettings& env) {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    skyProgram_.Use();
+    const Mat4 inverse = glm::inverse(viewProj);
+    const Vec3 eye = camera.transform().position();
+    glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(uSkyCameraPos_, 1, glm::value_ptr(eye));
+    glUniform3fv(uSkyTop_, 1, glm::value_ptr(Rgb(env.skyTop)));
+    glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(Rgb(env.skyHorizon)));
+    glUniform3fv(uSkyBottom_, 1, glm::value_ptr(Rgb(env.skyBottom)));
+    glUniform1f(uSkyCurve_, std::max(env.skyCurve, 0.01f));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawShadows(const Camera& camera, const RenderRegistry& registry,
+                                const Mat4& viewProj, const EnvironmentSettings& env,
+                                SceneDrawStats& stats) {
+    if (env.shadowColor.a <= 0) return;
+    blobVertices_.clear();
+    const Vec2 corners[6] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+    const float fadeHeight = std::max(env.shadowFadeHeight, 1e-3f);
+    const float y = env.groundHeight + kBlobLift;
+    for (const Ref<MeshRenderer>& ref : registry.renderers()) {
+        const MeshRenderer* mr = ref.Get();
+        if (!mr || mr->shadowRadius <= 0 || !mr->castShadows || !mr->isActiveAndEnabled() ||
+            !Visible(camera, mr->entity()))
+            continue;
+        // How far the mesh's lowest point is off the ground.
+        const float rise =
+            std::clamp((mr->bounds().min().y - env.groundHeight) / fadeHeight, 0.0f, 1.0f);
+        const float strength = 1 - rise;
+        if (strength <= 0) continue;
+        const Vec3 at = mr->transform().position();
+        const float r = mr->shadowRadius * (1 - std::clamp(env.shadowShrink, 0.0f, 1.0f) * rise);
+        const Color& s = env.shadowColor;
+        for (const Vec2& c : corners)
+            blobVertices_.insert(blobVertices_.end(), {at.x + c.x * r, y, at.z + c.y * r, c.x, c.y,
+                                                       s.r, s.g, s.b, s.a * strength});
+        ++stats.shadows;
+    }
+    if (blobVertices_.empty()) return;
+    DrawSoftQuads(blobVertices_, viewProj, 1 - std::clamp(env.shadowSoftness, 0.01f, 1.0f));
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawSoftQuads(const std::vector<float>& vertices, const Mat4& viewProj,
+                                  float innerEdge) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    particleProgram_.Use();
+    glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1f(uParticleInnerEdge_, innerEdge);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kParticleFloats));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawMesh(MeshRenderer& renderer, const EnvironmentSettings* env) {
     const Mesh* mesh = renderer.drawMesh();
     if (!mesh) return;
     const GpuMesh* gpu = meshes_.Get(*mesh);
@@ -173,7 +314,16 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Color& color) {
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m ? m->texture : std::string()).id);
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    const Color color = m ? m->color : Color::White();
     glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    const Color& tint = renderer.tint;
+    glUniform4f(uTint_, tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f));
+    const float rim = env && m ? m->rim : 0.0f;
+    if (rim > 0)
+        glUniform4f(uRim_, env->rimColor.r * rim, env->rimColor.g * rim, env->rimColor.b * rim,
+                    std::max(env->rimWidth, 0.01f));
+    else
+        glUniform4f(uRim_, 0, 0, 0, 1);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
 }
@@ -206,19 +356,7 @@ void SceneRenderer::DrawParticles(const Camera& camera, const RenderRegistry& re
         }
     }
     if (particleVertices_.empty()) return;
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    particleProgram_.Use();
-    glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
-                 particleVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / kParticleFloats));
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    DrawSoftQuads(particleVertices_, viewProj, kParticleInnerEdge);
 }
 
 } // namespace engine::desktop

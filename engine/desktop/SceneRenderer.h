@@ -1,7 +1,13 @@
 // SceneRenderer: one camera's view of the world: its clear, the mesh renderers (opaque ones
-// first, near to far, then see-through ones far to near), lit by the first enabled light
-// (directional, plus its ambient; flat colour when there is none), and the particles as
-// camera-facing soft dots. Honours each camera's viewport rectangle, clear flags and culling mask.
+// first, near to far by the middle of what each draws, then see-through ones far to near), lit by
+// the first enabled light (directional, plus its ambient; flat colour when there is none), and the
+// particles as camera-facing soft dots. Honours each camera's viewport rectangle, clear flags and
+// culling mask.
+//
+// With an environment in force (the Environment enabled last) the light's ambient gives way to
+// the environment's hemisphere ambient and the sun takes its tint; meshes get its rim light and
+// fog; a camera that clears to a colour shows the environment's sky wherever nothing opaque was
+// drawn; and the blob shadows lie on the ground between the opaque and the see-through meshes.
 #pragma once
 
 #include "engine/core/Color.h"
@@ -14,6 +20,7 @@
 
 namespace engine {
 class Camera;
+class EnvironmentSettings;
 class MeshRenderer;
 class RenderRegistry;
 } // namespace engine
@@ -24,6 +31,8 @@ struct SceneDrawStats {
     int meshes = 0;
     int transparentMeshes = 0;
     int particles = 0;
+    int shadows = 0;
+    bool sky = false;
 };
 
 class SceneRenderer {
@@ -42,14 +51,22 @@ private:
     struct Lighting {
         Vec3 direction{0, -1, 0};
         Vec3 color{0, 0, 0};
-        Vec3 ambient{1, 1, 1};
+        Vec3 ambientSky{1, 1, 1};
+        Vec3 ambientGround{1, 1, 1};
     };
     struct Sorted {
         float depth; // along the view axis
         MeshRenderer* renderer;
     };
-    static Lighting LightingOf(const RenderRegistry& registry);
-    void DrawMesh(MeshRenderer& renderer, const Color& color);
+    static Lighting LightingOf(const RenderRegistry& registry, const EnvironmentSettings* env);
+    static const EnvironmentSettings* EnvironmentOf(const RenderRegistry& registry);
+    void DrawMesh(MeshRenderer& renderer, const EnvironmentSettings* env);
+    void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
+    void DrawShadows(const Camera& camera, const RenderRegistry& registry, const Mat4& viewProj,
+                     const EnvironmentSettings& env, SceneDrawStats& stats);
+    // Round quads that fade out beyond `innerEdge` of their radius (particles, blob shadows):
+    // position, corner and colour per vertex.
+    void DrawSoftQuads(const std::vector<float>& vertices, const Mat4& viewProj, float innerEdge);
     void DrawParticles(const Camera& camera, const RenderRegistry& registry, const Mat4& viewProj,
                        SceneDrawStats& stats, bool overUi);
 
@@ -57,12 +74,17 @@ private:
     TextureCache& textures_;
     GlProgram meshProgram_;
     GlProgram particleProgram_;
-    GLint uModel_, uViewProj_, uNormal_, uColor_, uLightDir_, uLightColor_, uAmbient_, uTexture_;
-    GLint uParticleViewProj_;
+    GlProgram skyProgram_;
+    GLint uModel_, uViewProj_, uNormal_, uColor_, uTint_, uLightDir_, uLightColor_, uAmbientSky_,
+        uAmbientGround_, uCameraPos_, uRim_, uFog_, uFogColor_, uTexture_;
+    GLint uParticleViewProj_, uParticleInnerEdge_;
+    GLint uSkyInverse_, uSkyCameraPos_, uSkyTop_, uSkyHorizon_, uSkyBottom_, uSkyCurve_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
+    GLuint skyVao_ = 0;
     std::vector<Sorted> opaque_;
     std::vector<Sorted> transparent_;
     std::vector<float> particleVertices_;
+    std::vector<float> blobVertices_;
 };
 
 } // namespace engine::desktop

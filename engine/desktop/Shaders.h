@@ -5,42 +5,94 @@
 
 namespace engine::desktop::shaders {
 
-// Lit meshes: a directional light and an ambient term; the material's colour (and texture).
+// Lit meshes: the sun (a directional light) and a hemisphere ambient, blended from the ground's
+// colour for faces looking down to the sky's for faces looking up; the material's colour, or the
+// vertex's own as far as its alpha says, with the renderer's tint over both (a hit flash lights a
+// model's own-coloured parts too), times the texture; a rim light on faces turning away
+// from the eye; fog by depth along the view last. The light is worked out per vertex (the same
+// as per pixel on flat faces, and the models are low and faceted), so few values are carried to
+// each pixel: a software rasteriser pays for every one.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform vec4 uTint; // mixed over the colour by its alpha
+uniform vec3 uLightDirection; // the way the light shines
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform vec4 uRim; // colour times the material's strength; w: the width's power
+out vec3 vLit;
 out vec2 vUv;
+out float vDepth;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+    float facing = max(dot(n, normalize(uCameraPosition - world.xyz)), 0.0);
+    vec3 albedo = mix(mix(uColor.rgb, aColor.rgb, aColor.a), uTint.rgb, uTint.a);
+    vLit = albedo * light + uRim.rgb * pow(1.0 - facing, uRim.w);
     vUv = aUv;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    vDepth = gl_Position.w;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
+in vec3 vLit;
 in vec2 vUv;
+in float vDepth;
 uniform vec4 uColor;
-uniform vec3 uLightDirection; // the way the light shines
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uFog; // start, 1 / (end - start), the most it covers
+uniform vec3 uFogColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec4 base = uColor * texture(uTexture, vUv);
-    fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+    vec4 texel = texture(uTexture, vUv);
+    float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(vLit * texel.rgb, uFogColor, fog), uColor.a * texel.a);
 }
 )";
 
-// Camera-facing particle quads with a soft round edge.
-inline constexpr const char* kParticleVertex = R"(
+// The sky: one triangle over the whole view at the far plane, coloured by how high the view
+// direction through each pixel points.
+inline constexpr const char* kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCameraPosition;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform float uSkyCurve;
+out vec4 fragColor;
+void main() {
+    float h = normalize(vDirection).y;
+    float t = pow(abs(h), uSkyCurve);
+    vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyTop, t) : mix(uSkyHorizon, uSkyBottom, t);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Soft round quads (camera-facing particles, blob shadows lying on the ground): each vertex's
+// colour, fading out from `uInnerEdge` of the radius to its edge.
+inline constexpr const char* kSoftQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
@@ -54,13 +106,14 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(
+inline constexpr const char* kSoftQuadFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
+uniform float uInnerEdge;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
-    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    float a = vColor.a * (1.0 - smoothstep(uInnerEdge, 1.0, r));
     if (a <= 0.0) discard;
     fragColor = vec4(vColor.rgb, a);
 }

@@ -5,6 +5,7 @@
 HG_ASSET(engine::Material) {
     t.Field("color", &engine::Material::color);
     t.Field("texture", &engine::Material::texture);
+    t.Field("rim", &engine::Material::rim);
 }
 
 namespace engine {
@@ -14,6 +15,7 @@ std::unique_ptr<Material> Material::Instantiate() const {
     copy->SetName(name() + " (Instance)");
     copy->color = color;
     copy->texture = texture;
+    copy->rim = rim;
     copy->isInstance_ = true;
     return copy;
 }

@@ -16,6 +16,9 @@ public:
     Color color = Color::White();
     // Texture file name (empty: untextured).
     std::string texture;
+    // How strongly the scene's rim light outlines it against what is behind (0: not at all);
+    // the rim's colour and width come from the scene's environment.
+    float rim = 0;
 
     // A separate material with the same values, named after this one plus " (Instance)".
     std::unique_ptr<Material> Instantiate() const;

@@ -43,6 +43,7 @@ void Mesh::Clear() {
     uv_.clear();
     normals_.clear();
     tangents_.clear();
+    colors_.clear();
     bounds_ = Bounds{};
 }
 

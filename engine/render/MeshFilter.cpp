@@ -1,6 +1,8 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/core/Errors.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Model.h"
 
 HG_COMPONENT(engine::MeshFilter) {
     t.Field("mesh", &engine::MeshFilter::mesh_);
@@ -28,8 +30,19 @@ void FieldCodec<std::shared_ptr<Mesh>>::Load(std::shared_ptr<Mesh>& out, const n
         out.reset();
         return;
     }
-    if (!j.is_string()) ctx.Fail("expected the name of a built-in mesh, got " + JsonKind(j));
+    if (!j.is_string())
+        ctx.Fail("expected the name of a built-in mesh or a \"@model\", got " + JsonKind(j));
     std::string name = j.get<std::string>();
+    if (name.size() > 1 && name[0] == '@') {
+        auto* model = dynamic_cast<Model*>(ctx.FindAsset(name.substr(1)));
+        if (!model) ctx.Fail("no model named \"" + name.substr(1) + "\"");
+        try {
+            out = model->mesh();
+        } catch (const LoadError& e) {
+            ctx.Fail(e.what());
+        }
+        return;
+    }
     out = Mesh::Primitive(name);
     if (!out) {
         std::string known;

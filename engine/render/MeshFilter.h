@@ -1,5 +1,6 @@
 // MeshFilter: the mesh an entity shows. Authored by the name of a built-in mesh
-// ("mesh": "capsule"), or given a mesh made at run time (SetSharedMesh).
+// ("mesh": "capsule") or of a model ("mesh": "@GruntLook"), or given a mesh made at run time
+// (SetSharedMesh).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -25,7 +26,7 @@ private:
     bool ownsMesh_ = false;
 };
 
-// A built-in mesh by name in authored data.
+// A built-in mesh by name, or a model's mesh by "@name", in authored data.
 template <>
 struct FieldCodec<std::shared_ptr<Mesh>> {
     static void Load(std::shared_ptr<Mesh>& out, const nlohmann::json& j, LoadContext& ctx);

@@ -2,6 +2,7 @@
 #include "engine/core/Static.h"
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -100,8 +101,13 @@ struct Builder {
 };
 
 constexpr int kSegments = 24; // a multiple of 4, so the widest points lie on the x and z axes
-constexpr int kRings = 16;    // even, so a ring lies on the equator
 constexpr float kPi = std::numbers::pi_v<float>;
+
+// Rings from pole to pole for `segments` sides: even, so a ring lies on the equator
+// (16 for the usual 24).
+int RingsFor(int segments) {
+    return std::max(2, segments * 2 / 3 / 2 * 2);
+}
 
 std::vector<Builder::ProfilePoint> HalfSphere(float centreY, float radius, float fromLat,
                                               float toLat, int steps) {
@@ -114,7 +120,7 @@ std::vector<Builder::ProfilePoint> HalfSphere(float centreY, float radius, float
     return out;
 }
 
-std::shared_ptr<Mesh> Cube() {
+std::shared_ptr<Mesh> Cube(int) {
     Builder b;
     const Vec3 up(0, 1, 0), fwd(0, 0, 1);
     for (Vec3 n : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)})
@@ -124,51 +130,110 @@ std::shared_ptr<Mesh> Cube() {
     return b.Finish("cube");
 }
 
-std::shared_ptr<Mesh> Sphere() {
+std::shared_ptr<Mesh> Sphere(int segments) {
     Builder b;
-    b.Revolve(HalfSphere(0, 0.5f, -kPi / 2, kPi / 2, kRings), kSegments);
+    b.Revolve(HalfSphere(0, 0.5f, -kPi / 2, kPi / 2, RingsFor(segments)), segments);
     return b.Finish("sphere");
 }
 
-std::shared_ptr<Mesh> Capsule() {
+std::shared_ptr<Mesh> Capsule(int segments) {
     Builder b;
-    auto profile = HalfSphere(-0.5f, 0.5f, -kPi / 2, 0, kRings / 2);
-    auto top = HalfSphere(0.5f, 0.5f, 0, kPi / 2, kRings / 2);
+    const int half = RingsFor(segments) / 2;
+    auto profile = HalfSphere(-0.5f, 0.5f, -kPi / 2, 0, half);
+    auto top = HalfSphere(0.5f, 0.5f, 0, kPi / 2, half);
     profile.insert(profile.end(), top.begin(), top.end());
-    b.Revolve(profile, kSegments);
+    b.Revolve(profile, segments);
     return b.Finish("capsule");
 }
 
-std::shared_ptr<Mesh> Cylinder() {
+std::shared_ptr<Mesh> Cylinder(int segments) {
     Builder b;
-    b.Revolve({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, kSegments);
-    b.Cap(1, 0.5f, true, kSegments);
-    b.Cap(-1, 0.5f, false, kSegments);
+    b.Revolve({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, segments);
+    b.Cap(1, 0.5f, true, segments);
+    b.Cap(-1, 0.5f, false, segments);
     return b.Finish("cylinder");
 }
 
-std::shared_ptr<Mesh> Plane() {
+std::shared_ptr<Mesh> Plane(int) {
     Builder b;
     b.Grid({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5, 5, 10);
     return b.Finish("plane");
 }
 
-std::shared_ptr<Mesh> Quad() {
+std::shared_ptr<Mesh> Quad(int) {
     Builder b;
     b.Grid({0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.5f, 0.5f, 1);
     return b.Finish("quad");
 }
 
+std::shared_ptr<Mesh> Cone(int segments) {
+    Builder b;
+    // The side leans in by half its height: its normal is (1, 0.5) across and up, normalised.
+    const float nr = 1 / std::sqrt(1.25f), ny = 0.5f / std::sqrt(1.25f);
+    b.Revolve({{0.5f, -0.5f, nr, ny}, {0, 0.5f, nr, ny}}, segments);
+    b.Cap(-0.5f, 0.5f, false, segments);
+    return b.Finish("cone");
+}
+
+std::shared_ptr<Mesh> Dome(int segments) {
+    Builder b;
+    b.Revolve(HalfSphere(-0.25f, 0.5f, 0, kPi / 2, RingsFor(segments) / 2), segments);
+    b.Cap(-0.25f, 0.5f, false, segments);
+    return b.Finish("dome");
+}
+
+std::shared_ptr<Mesh> Torus(int segments) {
+    // The tube's cross-section, swept round y; it goes round once, so every face looks out.
+    constexpr float kRing = 0.375f, kTube = 0.125f;
+    const int steps = std::max(3, segments / 2);
+    std::vector<Builder::ProfilePoint> profile;
+    for (int i = 0; i <= steps; ++i) {
+        float a = -kPi / 2 + 2 * kPi * i / steps;
+        profile.push_back(
+            {kRing + kTube * std::cos(a), kTube * std::sin(a), std::cos(a), std::sin(a)});
+    }
+    Builder b;
+    b.Revolve(profile, segments);
+    return b.Finish("torus");
+}
+
+std::shared_ptr<Mesh> Prism(int) {
+    Builder b;
+    // The two slopes, each from an eave up to the ridge.
+    const float len = std::sqrt(1.25f);
+    for (float side : {-1.0f, 1.0f}) {
+        Vec3 normal(0, 0.5f / len, side / len);
+        Vec3 up(0, 1 / len, -0.5f * side / len);
+        b.Grid({0, 0, 0.25f * side}, normal, up, 0.5f, len / 2, 1);
+    }
+    b.Grid({0, -0.5f, 0}, {0, -1, 0}, {0, 0, -1}, 0.5f, 0.5f, 1);
+    for (float x : {-0.5f, 0.5f}) {
+        Vec3 n(x * 2, 0, 0);
+        int a = b.Add({x, -0.5f, -0.5f}, n, {0, 0});
+        int c = b.Add({x, -0.5f, 0.5f}, n, {1, 0});
+        int t = b.Add({x, 0.5f, 0}, n, {0.5f, 1});
+        if (x > 0)
+            b.Tri(a, t, c);
+        else
+            b.Tri(a, c, t);
+    }
+    return b.Finish("prism");
+}
+
 struct Entry {
     const char* name;
-    std::shared_ptr<Mesh> (*build)();
+    std::shared_ptr<Mesh> (*build)(int segments);
 };
-constexpr std::array<Entry, 6> kPrimitives{{{"cube", Cube},
-                                            {"sphere", Sphere},
-                                            {"capsule", Capsule},
-                                            {"cylinder", Cylinder},
-                                            {"plane", Plane},
-                                            {"quad", Quad}}};
+constexpr std::array<Entry, 10> kPrimitives{{{"cube", Cube},
+                                             {"sphere", Sphere},
+                                             {"capsule", Capsule},
+                                             {"cylinder", Cylinder},
+                                             {"plane", Plane},
+                                             {"quad", Quad},
+                                             {"cone", Cone},
+                                             {"dome", Dome},
+                                             {"torus", Torus},
+                                             {"prism", Prism}}};
 
 // A world may have changed a shared primitive; the next one starts from fresh ones.
 std::array<std::shared_ptr<Mesh>, kPrimitives.size()>& Cache() {
@@ -189,9 +254,16 @@ std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
     for (size_t i = 0; i < kPrimitives.size(); ++i)
         if (SameName(name, kPrimitives[i].name)) {
             auto& slot = Cache()[i];
-            if (!slot) slot = kPrimitives[i].build();
+            if (!slot) slot = kPrimitives[i].build(kSegments);
             return slot;
         }
+    return nullptr;
+}
+
+std::shared_ptr<Mesh> Mesh::BuildPrimitive(std::string_view name, int segments) {
+    for (const Entry& e : kPrimitives)
+        if (SameName(name, e.name))
+            return e.build(segments <= 0 ? kSegments : std::max(3, segments));
     return nullptr;
 }
 

@@ -16,6 +16,7 @@ HG_COMPONENT(engine::MeshRenderer) {
     t.Field("mesh", &MeshRenderer::mesh_);
     t.Field("castShadows", &MeshRenderer::castShadows);
     t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+    t.Field("shadowRadius", &MeshRenderer::shadowRadius);
 }
 
 namespace engine {

@@ -1,6 +1,6 @@
-// MeshRenderer: draws its entity's mesh (the MeshFilter's, or the built-in one named in its own
-// "mesh" field) with a material. `sharedMaterial` is the material as assigned, shared with every
-// renderer that uses it; `material()` gives this renderer its own copy, made on first access.
+// MeshRenderer: draws its entity's mesh (the MeshFilter's, or the built-in or model named in its
+// own "mesh" field) with a material. `sharedMaterial` is the material as assigned, shared with
+// every renderer that uses it; `material()` gives this renderer its own copy, made on first access.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,6 +26,10 @@ public:
     float displayScale = 1;
     // The material's colour with the tint mixed in (alpha kept).
     Color drawColor() const;
+    // The soft round shadow it casts on the ground (metres; 0: none), under its entity. Drawn
+    // where the scene's environment gives shadows a colour; it shrinks and fades as the mesh's
+    // lowest point rises above the ground. A character shows one on its body's renderer.
+    float shadowRadius = 0;
 
     Material* sharedMaterial() const { return sharedMaterial_.Get(); }
     void SetSharedMaterial(Material* material) { sharedMaterial_ = Ref<Material>(material); }
@@ -36,8 +40,11 @@ public:
     // Assigning is the same as assigning the shared material: no copy is made.
     void SetMaterial(Material* material) { SetSharedMaterial(material); }
 
-    // The mesh drawn: the MeshFilter's on this entity if it has one, else the named built-in.
+    // The mesh drawn: the MeshFilter's on this entity if it has one, else its own (a built-in
+    // or a model's, as authored, or one set here).
     const Mesh* drawMesh() const;
+    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
     // World-space box around the drawn mesh (a zero box at the entity's position without one).
     Bounds bounds() const;
 

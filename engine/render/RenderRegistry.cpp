@@ -1,6 +1,7 @@
 #include "engine/render/RenderRegistry.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -46,5 +47,12 @@ void RenderRegistry::Add(ParticleSystem& p) {
 void RenderRegistry::Remove(ParticleSystem& p) {
     Erase(particleSystems_, p);
 }
+void RenderRegistry::Add(Environment& e) {
+    Insert(environments_, e);
+}
+void RenderRegistry::Remove(Environment& e) {
+    Erase(environments_, e);
+}
+
 
 } // namespace engine

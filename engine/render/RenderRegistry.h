@@ -1,6 +1,7 @@
-// RenderRegistry: the world's live cameras, lights, mesh renderers and particle systems, in the
-// order they were enabled, so the renderer (and Camera::main) find them without walking the
-// scenes. Components add themselves when enabled and leave when disabled.
+// RenderRegistry: the world's live cameras, lights, mesh renderers, particle systems and
+// environments, in the order they were enabled, so the renderer (and Camera::main)
+// find them without walking the scenes. Components add themselves when enabled and leave when
+// disabled.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class Environment;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -22,12 +24,14 @@ public:
         lights_.reserve(8);
         renderers_.reserve(1024);
         particleSystems_.reserve(128);
+        environments_.reserve(4);
     }
 
     const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
     const std::vector<Ref<Light>>& lights() const { return lights_; }
     const std::vector<Ref<MeshRenderer>>& renderers() const { return renderers_; }
     const std::vector<Ref<ParticleSystem>>& particleSystems() const { return particleSystems_; }
+    const std::vector<Ref<Environment>>& environments() const { return environments_; }
 
     void Add(Camera& c);
     void Remove(Camera& c);
@@ -37,12 +41,15 @@ public:
     void Remove(MeshRenderer& r);
     void Add(ParticleSystem& p);
     void Remove(ParticleSystem& p);
+    void Add(Environment& e);
+    void Remove(Environment& e);
 
 private:
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<ParticleSystem>> particleSystems_;
+    std::vector<Ref<Environment>> environments_;
 };
 
 } // namespace engine

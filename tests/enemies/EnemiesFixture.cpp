@@ -113,6 +113,7 @@ void LoadEnemyAssetsInto(engine::AssetDatabase& db) {
     };
     add(assets / "containers", "");
     add(assets / "materials", "");
+    add(assets / "models" / "enemies", "");
     add(assets / "pools", "Enemy");
     add(assets / "effects", ""); // what the enemies report their hits to
     add(assets / "templates" / "enemies", "");

@@ -2,8 +2,10 @@
 // facing the camera with a background and a fill that shrinks with the gate's health.
 #include "tests/flow/GameSceneFixture.h"
 
+#include "enemies/GateDamageLook.h"
 #include "enemies/GateHealth.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -83,6 +85,39 @@ TEST_F(GateBarLooks, EveryLevelsGateBarIsDrawnFacingTheCameraAndFollowsTheHealth
         gate->TakeDamage(gate->health() / 2);
         ImagesOf(*canvas); // lays the UI out again
         EXPECT_NEAR(WorldWidth(*bar->fillRect), track / 2, track * 0.01f);
+    }
+}
+
+TEST_F(GateBarLooks, EveryLevelsGateLooksMoreBrokenAsItWearsDownAndWholeWhenMended) {
+    Boot(true);
+    const int count = static_cast<int>(levels().Levels().size());
+    for (int i = 0; i < count; ++i) {
+        levels().LoadLevel(i);
+        Step(2);
+        engine::Entity& root = levels().CurrentLevel()->entity();
+        SCOPED_TRACE(root.name());
+        auto* look = root.GetComponentInChildren<My::Characters::Enemy::GateDamageLook>();
+        ASSERT_NE(look, nullptr) << "the gate shows no wear";
+        ASSERT_TRUE(look->meshRenderer);
+        GateHealth* gate = look->gate->CountingGate();
+        ASSERT_NE(gate, nullptr);
+        auto shown = [&] {
+            Step();
+            return look->meshRenderer->drawMesh();
+        };
+        const engine::Mesh* whole = shown();
+        ASSERT_NE(whole, nullptr);
+        std::vector<const engine::Mesh*> seen{whole};
+        // Worn down in steps to a sliver of its health: each look differs from the one before.
+        for (float left : {0.5f, 0.1f}) {
+            gate->TakeDamage(gate->health() - gate->_health * left);
+            const engine::Mesh* now = shown();
+            ASSERT_NE(now, nullptr);
+            EXPECT_NE(now, seen.back()) << "no new look at " << left << " of its health";
+            seen.push_back(now);
+        }
+        gate->SetDefault();
+        EXPECT_EQ(shown(), whole) << "mended, it looks whole again";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "enemies/SimpleEnemyHealth.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
 #include "framework/GlobalEvent.h"
@@ -205,6 +206,34 @@ TEST_F(HealthTest, AGateWithoutALevelFrontStillOpensTheSecondChance) {
     ASSERT_TRUE(UI::LosingWindow::FakeLost);
     EXPECT_THROW(window.LooseForRealXD(), engine::NullReferenceError);
     EXPECT_FALSE(UI::LosingWindow::FakeLost);
+}
+
+TEST_F(HealthTest, TheGateLooksMoreBrokenAsItsHealthFallsAndWholeAgainWhenMended) {
+    headless.assets().LoadTexts({
+        {"Whole", R"({ "type": "Model", "parts": [ { "mesh": "cube" } ] })"},
+        {"Cracked", R"({ "type": "Model", "parts": [ { "mesh": "cube" }, { "mesh": "cone" } ] })"},
+        {"Broken", R"({ "type": "Model", "parts": [ { "mesh": "prism" } ] })"},
+    });
+    SpawnArena(R"(, { "name": "Wall", "components": [
+          { "type": "MeshRenderer", "mesh": "@Whole" },
+          { "type": "GateDamageLook", "gate": "#gate", "stages": [
+              { "below": 0.67, "mesh": "@Cracked" }, { "below": 0.34, "mesh": "@Broken" } ] } ] })");
+    GateHealth& gate = Gate();
+    auto& wall = Get<engine::MeshRenderer>("Wall");
+    auto shown = [&] {
+        Step();
+        const engine::Mesh* m = wall.drawMesh();
+        return m ? m->name() : std::string("nothing");
+    };
+    EXPECT_EQ(shown(), "Whole");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        gate.TakeDamage(30);
+        seen.push_back(shown());
+    }
+    EXPECT_THAT(seen, ElementsAre("Whole", "Cracked", "Broken")); // at 70, 40 and 10 of 100
+    gate.TakeDamage(30); // falls: the second chance mends it
+    EXPECT_EQ(shown(), "Whole");
 }
 
 TEST_F(HealthTest, GatePartsShareTheMainGatesHealth) {

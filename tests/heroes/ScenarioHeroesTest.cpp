@@ -105,7 +105,8 @@ protected:
         world().assets().LoadFolder((assets / "input").string());
         // Pools, containers and templates name each other: one batch.
         std::vector<std::pair<std::string, std::string>> batch;
-        for (const char* folder : {"containers", "effects", "materials", "pools", "templates"})
+        for (const char* folder :
+             {"containers", "effects", "materials", "models", "pools", "templates"})
             for (const auto& entry : fs::recursive_directory_iterator(assets / folder))
                 if (entry.path().extension() == ".json")
                     batch.emplace_back(entry.path().stem().string(), Read(entry.path()));

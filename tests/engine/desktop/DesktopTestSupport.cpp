@@ -1,5 +1,7 @@
 #include "tests/engine/desktop/DesktopTestSupport.h"
 
+#include "tests/support/desktop/OffscreenWindow.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -7,19 +9,7 @@
 namespace desktop_test {
 
 engine::desktop::DesktopWindow& Window() {
-    // Open for the whole program and never closed: closing it unloads the GL driver, which
-    // leaves a block of its own start-up behind (a bare SDL + EGL program does the same).
-    static engine::desktop::DesktopWindow* window = [] {
-        engine::desktop::DesktopWindow::UseOffscreenDriver();
-        engine::desktop::WindowSettings s;
-        s.width = kWidth;
-        s.height = kHeight;
-        s.hidden = true;
-        s.vsync = false;
-        return new engine::desktop::DesktopWindow(s);
-    }();
-    window->MakeCurrent();
-    return *window;
+    return testing_support::OffscreenWindow(kWidth, kHeight);
 }
 
 std::string AssetsFolder() {

@@ -355,10 +355,16 @@ TEST_F(UiRender, EveryShippedPictureInksItsBoxAndNothingBeyond) {
 
 TEST_F(UiRender, DrawingAFrameAllocatesNothingOnceWarm) {
     if (!AllocationCounter::counting()) GTEST_SKIP() << "allocations are not counted here";
-    headless.assets().LoadText("Grey", R"({ "type": "Material", "color": [0.5, 0.5, 0.5] })");
+    headless.assets().LoadTexts({
+        {"Grey", R"({ "type": "Material", "color": [0.5, 0.5, 0.5], "rim": 1 })"},
+        {"Look", R"({ "type": "EnvironmentSettings", "skyTop": "#3060FF", "fogMax": 0.5,
+                      "fogEnd": 40, "shadowColor": "#00000060" })"},
+    });
     Spawn(R"({ "name": "Light", "rotation": [50, 0, 0], "components": [ { "type": "Light" } ] })");
+    Spawn(R"({ "name": "Environment", "components": [
+        { "type": "Environment", "settings": "@Look" } ] })");
     Spawn(R"({ "name": "Box", "position": [0, 0, 10], "components": [
-        { "type": "MeshRenderer", "mesh": "capsule", "material": "@Grey" } ] })");
+        { "type": "MeshRenderer", "mesh": "capsule", "material": "@Grey", "shadowRadius": 0.6 } ] })");
     Spawn(R"({ "name": "Poof", "position": [0, 0, 10], "components": [
         { "type": "ParticleSystem", "loop": true, "rate": 50, "burst": 30, "lifetime": 2 } ] })");
     Panel(
@@ -386,6 +392,8 @@ TEST_F(UiRender, DrawingAFrameAllocatesNothingOnceWarm) {
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_GT(renderer->lastStats().scene.particles, 0);
+    EXPECT_EQ(renderer->lastStats().scene.shadows, 1);
+    EXPECT_TRUE(renderer->lastStats().scene.sky);
     EXPECT_EQ(renderer->lastStats().ui.markers, 1);
 }
 

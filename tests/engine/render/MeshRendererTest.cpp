@@ -171,7 +171,9 @@ TEST_F(MeshRendererTest, BadMeshNamesAndMaterialsAreLoadErrorsNamingFileAndPlace
     } cases[] = {
         {R"({ "name": "X", "components": [ { "type": "MeshFilter", "mesh": "teapot" } ] })",
          "no built-in mesh named \"teapot\" (there are: cube, sphere, capsule, cylinder, plane, "
-         "quad)"},
+         "quad, cone, dome, torus, prism)"},
+        {R"({ "name": "X", "components": [ { "type": "MeshRenderer", "mesh": "@Teapot" } ] })",
+         "no model named \"Teapot\""},
         {R"({ "name": "X", "components": [ { "type": "MeshRenderer", "mesh": 3 } ] })",
          "expected the name of a built-in mesh"},
         {R"({ "name": "X", "components": [ { "type": "MeshRenderer", "material": "@Missing" } ] })",

@@ -92,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, PrimitiveTest,
                                          PrimitiveCase{"capsule", {1, 2, 1}, true},
                                          PrimitiveCase{"cylinder", {1, 2, 1}, true},
                                          PrimitiveCase{"plane", {10, 0, 10}, false},
-                                         PrimitiveCase{"quad", {1, 1, 0}, false}),
+                                         PrimitiveCase{"quad", {1, 1, 0}, false},
+                                         PrimitiveCase{"cone", {1, 1, 1}, true},
+                                         PrimitiveCase{"dome", {1, 0.5f, 1}, true},
+                                         PrimitiveCase{"torus", {1, 0.25f, 1}, false},
+                                         PrimitiveCase{"prism", {1, 1, 1}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class MeshTest : public HeadlessTest {};
@@ -107,6 +111,23 @@ TEST_F(MeshTest, PrimitivesAreSharedAndFoundByNameIgnoringCase) {
     // Plane and quad face the way their names promise.
     ExpectNear(Mesh::Primitive("plane")->normals()[0], {0, 1, 0});
     ExpectNear(Mesh::Primitive("quad")->normals()[0], {0, 0, -1});
+}
+
+TEST_F(MeshTest, RoundPrimitivesCanBeMadeWithFewerSidesAndKeepTheirSize) {
+    for (const char* name : {"sphere", "capsule", "cylinder", "cone", "dome", "torus"}) {
+        SCOPED_TRACE(name);
+        auto coarse = Mesh::BuildPrimitive(name, 8);
+        auto usual = Mesh::Primitive(name);
+        ASSERT_TRUE(coarse);
+        EXPECT_NE(coarse, usual); // a fresh copy, not the shared one
+        EXPECT_LT(coarse->vertexCount(), usual->vertexCount() / 2);
+        ExpectNear(coarse->bounds().size(), usual->bounds().size());
+    }
+    EXPECT_EQ(Mesh::BuildPrimitive("cube", 8)->vertexCount(),
+              Mesh::Primitive("cube")->vertexCount());
+    EXPECT_EQ(Mesh::BuildPrimitive("sphere", 0)->vertexCount(),
+              Mesh::Primitive("sphere")->vertexCount());
+    EXPECT_EQ(Mesh::BuildPrimitive("teapot", 8), nullptr);
 }
 
 TEST_F(MeshTest, ANewWorldStartsFromUnchangedPrimitives) {
