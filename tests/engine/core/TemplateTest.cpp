@@ -72,6 +72,10 @@ using tpl::Holder;
 class TemplateTest : public HeadlessTest {
 protected:
     void SetUp() override {
+        RegisterType<tpl::Mode>();
+        RegisterType<tpl::Wave>();
+        RegisterType<tpl::Channel>();
+        RegisterType<Holder>();
         headless.assets().LoadTexts({
             {"Win", R"({ "type": "Channel", "next": "@Lose" })"},
             {"Lose", R"({ "type": "Channel" })"},
