@@ -24,6 +24,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/SdkBackends.h"
 #include "flow/LevelManager.h"
+#include "game/RegisterGameTypes.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <DetourAlloc.h>
@@ -327,6 +328,7 @@ BENCHMARK(StressLevel)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicro
 BENCHMARK(BareEntities)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
+    RegisterGameTypes();
     benchmark::Initialize(&argc, argv);
     Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
