@@ -66,14 +66,10 @@ class UnregisteredTypes : public TypeRegistryTest,
 
 TEST_P(UnregisteredTypes, AreLoadErrorsNamingTheFileThePathAndTheType) {
     const Unregistered& c = GetParam();
-    try {
-        headless.assets().LoadText("Stray", c.json);
-        FAIL() << "no error for " << c.label;
-    } catch (const LoadError& e) {
-        EXPECT_EQ(e.file(), "Stray.json");
-        EXPECT_EQ(e.jsonPath(), c.path) << c.label;
-        EXPECT_THAT(e.problem(), HasSubstr(c.problem)) << c.label;
-    }
+    const LoadError e = headless.LoadFailure("Stray", c.json);
+    EXPECT_EQ(e.file(), "Stray.json");
+    EXPECT_EQ(e.jsonPath(), c.path) << c.label;
+    EXPECT_THAT(e.problem(), HasSubstr(c.problem)) << c.label;
     EXPECT_EQ(headless.assets().FindTemplate("Stray"), nullptr);
     EXPECT_EQ(headless.assets().FindAsset("Stray"), nullptr);
 }
