@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
-#include <regex>
-#include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -19,11 +18,26 @@ struct Described {
     std::string file;
 };
 
+// The type a line describes ("HG_COMPONENT(My::X) {", "HG_ENUM(My::E, ...") or "".
+std::string DescribedBy(const std::string& line) {
+    if (line.rfind("HG_", 0) != 0) return "";
+    const size_t open = line.find('(');
+    if (open == std::string::npos) return "";
+    const std::string macro = line.substr(3, open - 3);
+    const char end = macro == "ENUM" ? ',' : ')';
+    if (end == ')' && macro != "COMPONENT" && macro != "ASSET" && macro != "RECORD" &&
+        macro != "ABSTRACT")
+        return "";
+    const size_t close = line.find(end, open);
+    if (close == std::string::npos) return "";
+    std::string name = line.substr(open + 1, close - open - 1);
+    std::erase(name, ' ');
+    return name;
+}
+
 // Every HG_COMPONENT, HG_ASSET, HG_RECORD, HG_ABSTRACT and HG_ENUM of the program's sources:
 // the tests' own types, benchmarks, fuzz targets and build folders left out.
 std::vector<Described> DescribedTypes(const fs::path& root) {
-    static const std::regex kDescription(
-        R"(^HG_(?:(?:COMPONENT|ASSET|RECORD|ABSTRACT)\(\s*([\w:]+)\s*\)|ENUM\(\s*([\w:]+)\s*,))");
     std::vector<Described> found;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
          ++it) {
@@ -39,10 +53,8 @@ std::vector<Described> DescribedTypes(const fs::path& root) {
         std::ifstream in(it->path());
         std::string line;
         while (std::getline(in, line)) {
-            std::smatch m;
-            if (std::regex_search(line, m, kDescription))
-                found.push_back({m[1].matched ? m[1].str() : m[2].str(),
-                                 fs::relative(it->path(), root).string()});
+            if (std::string type = DescribedBy(line); !type.empty())
+                found.push_back({type, fs::relative(it->path(), root).string()});
         }
     }
     return found;
