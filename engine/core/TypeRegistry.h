@@ -25,6 +25,9 @@
 //   engine::RegisterType<My::Characters::Enemy::Enemy>();
 // A listed type without a description fails to link, naming it; a described type that no list
 // names is reported by the game's registration test, and at load as "unknown component type".
+// A folder's first type brings its RegisterTypes.h/.cpp and a call in RegisterEngineTypes() or
+// RegisterGameTypes(). Test programs register in tests/<folder>/TypesUnderTest.cpp; a test's own
+// types by engine::RegisterType<T>() in its fixture.
 #pragma once
 
 #include "engine/core/Object.h"
