@@ -7,10 +7,12 @@
 #endif
 #include "app/Options.h"
 #include "engine/core/Log.h"
+#include "game/RegisterGameTypes.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    RegisterGameTypes();
     app::Options options;
     if (int code = app::ParseOptions(argc, argv, options); code >= 0) return code;
     if (options.validateAssets) {

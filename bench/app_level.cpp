@@ -27,6 +27,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/SdkBackends.h"
 #include "flow/LevelManager.h"
+#include "game/RegisterGameTypes.h"
 #include "tests/scenarios/HeadlessGame.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -299,6 +300,7 @@ BENCHMARK(BareEntities)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StressLevelSettled)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
+    RegisterGameTypes();
     benchmark::Initialize(&argc, argv);
     Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

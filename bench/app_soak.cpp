@@ -17,6 +17,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
+#include "game/RegisterGameTypes.h"
 
 #include <algorithm>
 #include <array>
@@ -167,6 +168,7 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameTypes();
     app::Options options;
     options.headless = true;
     options.autoplay = true;

@@ -14,6 +14,7 @@
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/Renderer.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "game/RegisterGameTypes.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -182,6 +183,7 @@ BENCHMARK(BM_FrameRendererOn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameTypes();
     benchmark::Initialize(&argc, argv);
     const desktop::GlInfo& gl = Window().gl();
     benchmark::AddCustomContext("renderer", gl.renderer + " (" + gl.version + ")");

@@ -18,6 +18,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/prefs/Prefs.h"
+#include "game/RegisterGameTypes.h"
 #include "heroes/BulletPooing_SO.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -307,6 +308,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameTypes();
     btAlignedAllocSetCustom(testing_support::CountedMalloc, testing_support::CountedFree);
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;

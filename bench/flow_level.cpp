@@ -19,6 +19,7 @@
 #include "flow/LevelManager.h"
 #include "flow/SceneUI.h"
 #include "framework/Statistics.h"
+#include "game/RegisterGameTypes.h"
 #include "tests/support/AllocationCounter.h"
 #include "ui/buttons/MyButton.h"
 #include "ui/windows/VictoryWindow.h"
@@ -155,6 +156,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameTypes();
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     benchmark::Initialize(&argc, argv);
     Collector collector;

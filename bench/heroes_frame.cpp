@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Material.h"
+#include "game/RegisterGameTypes.h"
 #include "heroes/BulletPooing_SO.h"
 #include "heroes/ChasingBullet.h"
 #include "heroes/SingleSuperhero.h"
@@ -81,6 +82,7 @@ struct Level {
 
     Level() {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error, false);
+        RegisterGameTypes();
         world = std::make_unique<engine::World>();
         engine::Prefs::Install(*world, engine::Prefs::InMemory());
         const fs::path assets(HEROGATE_ASSETS_DIR);

@@ -1,5 +1,5 @@
-# One shared library per folder (so the types each registers at start-up are always linked);
-# sources are picked up by glob, so adding a file needs no edit here.
+# One library per folder, shared or (HEROGATE_SHARED_LIBS off) static; sources are picked up by
+# glob, so adding a file needs no edit here.
 function(herogate_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     if(HEROGATE_WERROR)
@@ -7,13 +7,21 @@ function(herogate_warnings target)
     endif()
 endfunction()
 
+function(herogate_library target)
+    if(HEROGATE_SHARED_LIBS)
+        add_library(${target} SHARED ${ARGN})
+    else()
+        add_library(${target} STATIC ${ARGN})
+    endif()
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    herogate_warnings(${target})
+endfunction()
+
 function(herogate_module target dir)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     if(srcs)
-        add_library(${target} SHARED ${srcs})
-        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+        herogate_library(${target} ${srcs})
         target_link_libraries(${target} PUBLIC ${ARGN})
-        herogate_warnings(${target})
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -28,10 +36,8 @@ function(herogate_game_library target)
         file(GLOB_RECURSE dir_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
         list(APPEND srcs ${dir_srcs})
     endforeach()
-    add_library(${target} SHARED ${srcs} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    herogate_library(${target} ${srcs} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     target_compile_definitions(${target} PUBLIC HEROGATE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
-    herogate_warnings(${target})
 endfunction()
 
 # One test executable per folder of tests/; one ctest entry each. The time limit makes a hang

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "game/RegisterGameTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@ uint64_t g_inputs = 0;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Log::SetConsoleLevel(LogLevel::Error, false);
+    RegisterGameTypes();
     static World world;
     Prefs::Install(world, Prefs::InMemory());
     try {

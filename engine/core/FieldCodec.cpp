@@ -168,9 +168,10 @@ void LoadEnum(int& out, std::type_index type, const nlohmann::json& j, LoadConte
         out = j.get<int>();
         return;
     }
-    const auto* names = TypeRegistry::EnumNames(type);
-    if (!j.is_string() || !names)
+    if (!j.is_string())
         ctx.Fail("expected a value of " + Demangle(type.name()) + ", got " + JsonKind(j));
+    const auto* names = TypeRegistry::EnumNames(type);
+    if (!names) ctx.Fail("the enum " + Demangle(type.name()) + " is not registered");
     std::string s = j.get<std::string>();
     for (size_t i = 0; i < names->size(); ++i)
         if ((*names)[i] == s) {
@@ -185,7 +186,8 @@ void LoadEnum(int& out, std::type_index type, const nlohmann::json& j, LoadConte
 
 void LoadRecord(void* out, std::type_index type, const nlohmann::json& j, LoadContext& ctx) {
     const TypeInfo* info = TypeRegistry::Get().Find(type);
-    if (!info || info->kind != TypeKind::Record)
+    if (!info) ctx.Fail("the record " + Demangle(type.name()) + " is not registered");
+    if (info->kind != TypeKind::Record)
         ctx.Fail("the field's type " + Demangle(type.name()) + " cannot be loaded from JSON");
     ctx.LoadFields(*info, nullptr, out, j);
 }

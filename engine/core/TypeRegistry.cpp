@@ -2,8 +2,6 @@
 
 #include "engine/core/Entity.h"
 
-#include <map>
-
 namespace engine {
 
 std::string UnqualifiedName(const char* qualified) {
@@ -66,20 +64,24 @@ bool TypeInfo::IsA(std::type_index other) const {
     return false;
 }
 
-namespace {
-std::map<std::type_index, std::vector<std::string>>& Enums() {
-    static std::map<std::type_index, std::vector<std::string>> enums;
-    return enums;
-}
-} // namespace
-
-void TypeRegistry::RegisterEnum(std::type_index type, std::vector<std::string> names) {
-    Enums()[type] = std::move(names);
+void TypeRegistry::RegisterEnum(std::type_index type, const char* qualifiedName,
+                                std::vector<std::string> names) {
+    auto& enums = Get().enums_;
+    if (!enums.count(type)) enums.emplace(type, EnumInfo{qualifiedName, std::move(names)});
 }
 
 const std::vector<std::string>* TypeRegistry::EnumNames(std::type_index type) {
-    auto it = Enums().find(type);
-    return it == Enums().end() ? nullptr : &it->second;
+    const auto& enums = Get().enums_;
+    auto it = enums.find(type);
+    return it == enums.end() ? nullptr : &it->second.names;
+}
+
+bool TypeRegistry::IsRegistered(std::string_view qualifiedName) const {
+    for (const auto& t : types_)
+        if (t->qualifiedName == qualifiedName) return true;
+    for (const auto& [type, e] : enums_)
+        if (e.qualifiedName == qualifiedName) return true;
+    return false;
 }
 
 } // namespace engine

@@ -1,5 +1,5 @@
-// Field reflection: each component, asset and record type registers its constructor and its
-// authored fields once, so loading templates and assets is table-driven.
+// Field reflection: each component, asset, record and enum type describes its constructor and
+// its authored fields once, next to the type, so loading templates and assets is table-driven.
 //
 //   // at global scope in the type's .cpp:
 //   HG_COMPONENT(My::Characters::Enemy::Enemy) {
@@ -13,12 +13,28 @@
 //   HG_ENUM(MoveType, "Linear", "PingPong");   // names of the values 0, 1, ...
 //
 // Classes with private authored fields declare HG_REFLECTED(Type) inside.
+//
+// A description registers nothing by itself. Each folder lists its types in its RegisterTypes()
+// (enemies/RegisterTypes.cpp, engine/ui/RegisterTypes.cpp, ...); engine::RegisterEngineTypes()
+// calls the engine modules' lists and RegisterGameTypes() the game folders', and main() calls
+// that once, before anything loads. The list names each description by symbol, so a static link
+// keeps every listed type. Registering twice does nothing, so tests may call any of them.
+//
+// Adding a type: describe it as above, then add one line to its folder's list (including the
+// type's header there):
+//   engine::RegisterType<My::Characters::Enemy::Enemy>();
+// A listed type without a description fails to link, naming it; a described type that no list
+// names is reported by the game's registration test, and at load as "unknown component type".
+// A folder's first type brings its RegisterTypes.h/.cpp and a call in RegisterEngineTypes() or
+// RegisterGameTypes(). Test programs register in tests/<folder>/TypesUnderTest.cpp; a test's own
+// types by engine::RegisterType<T>() in its fixture.
 #pragma once
 
 #include "engine/core/Object.h"
 #include "engine/core/StaticReset.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -47,7 +63,8 @@ struct MethodInfo {
 };
 
 struct TypeInfo {
-    std::string name;
+    std::string name;          // what JSON names it by: the last part of the qualified name
+    std::string qualifiedName; // as its description spells it
     TypeKind kind = TypeKind::Record;
     std::type_index type = std::type_index(typeid(void));
     std::vector<std::type_index> bases;
@@ -71,15 +88,38 @@ public:
     const TypeInfo* Of(const Object& object) const { return Find(std::type_index(typeid(object))); }
     TypeInfo& Add(TypeInfo info);
 
+    // Called by the descriptions; a type already registered is left as it is.
     template <class T, class Describe>
-    static bool Register(TypeKind kind, const char* qualifiedName, Describe describe);
-
-    static void RegisterEnum(std::type_index type, std::vector<std::string> names);
+    static void Register(TypeKind kind, const char* qualifiedName, Describe describe);
+    static void RegisterEnum(std::type_index type, const char* qualifiedName,
+                             std::vector<std::string> names);
     static const std::vector<std::string>* EnumNames(std::type_index type);
 
+    // Whether a type or enum of this qualified name (as its description spells it) is registered.
+    bool IsRegistered(std::string_view qualifiedName) const;
+    // Registered types and enums.
+    size_t size() const { return types_.size() + enums_.size(); }
+
 private:
+    struct EnumInfo {
+        std::string qualifiedName;
+        std::vector<std::string> names;
+    };
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::map<std::type_index, EnumInfo> enums_;
 };
+
+// Names T to the descriptions' lookup; see RegisterType.
+template <class T>
+struct TypeTag {};
+
+// Registers T from its description (HG_COMPONENT and the others, in T's .cpp). The call refers to
+// the description's function, so a static link keeps it; a second call does nothing.
+template <class T>
+void RegisterType() {
+    void DescribeType(TypeTag<T>); // defined by the description; without one, the link fails
+    DescribeType(TypeTag<T>{});
+}
 
 template <class T>
 class TypeBuilder {
@@ -118,9 +158,11 @@ struct Reflection;
 std::string UnqualifiedName(const char* qualified);
 
 template <class T, class Describe>
-bool TypeRegistry::Register(TypeKind kind, const char* qualifiedName, Describe describe) {
+void TypeRegistry::Register(TypeKind kind, const char* qualifiedName, Describe describe) {
+    if (Get().Find(std::type_index(typeid(T)))) return;
     TypeInfo info;
     info.name = UnqualifiedName(qualifiedName);
+    info.qualifiedName = qualifiedName;
     info.kind = kind;
     info.type = std::type_index(typeid(T));
     if constexpr (std::is_base_of_v<Object, T>) {
@@ -132,21 +174,27 @@ bool TypeRegistry::Register(TypeKind kind, const char* qualifiedName, Describe d
     TypeInfo& stored = Get().Add(std::move(info));
     TypeBuilder<T> builder(stored);
     describe(builder);
-    return true;
 }
 
 } // namespace engine
 
 #define HG_REFLECTED(Type) friend struct ::engine::Reflection<Type>
 
+// The function RegisterType<Type>() calls.
+#define HG_DETAIL_DESCRIBE(Type)                                                                   \
+    namespace engine {                                                                             \
+    void DescribeType(TypeTag<::Type>);                                                            \
+    }                                                                                              \
+    void engine::DescribeType(TypeTag<::Type>)
+
 #define HG_DETAIL_REGISTER(Type, Kind)                                                             \
     template <>                                                                                    \
     struct engine::Reflection<Type> {                                                              \
         static void Describe(::engine::TypeBuilder<Type>& t);                                      \
     };                                                                                             \
-    static const bool HG_CONCAT(hg_registered_, __LINE__) =                                        \
-        ::engine::TypeRegistry::Register<Type>(Kind, #Type,                                        \
-                                               &::engine::Reflection<Type>::Describe);             \
+    HG_DETAIL_DESCRIBE(Type) {                                                                     \
+        TypeRegistry::Register<::Type>(Kind, #Type, &Reflection<::Type>::Describe);                \
+    }                                                                                              \
     void engine::Reflection<Type>::Describe([[maybe_unused]] ::engine::TypeBuilder<Type>& t)
 
 #define HG_COMPONENT(Type) HG_DETAIL_REGISTER(Type, ::engine::TypeKind::Component)
@@ -155,8 +203,10 @@ bool TypeRegistry::Register(TypeKind kind, const char* qualifiedName, Describe d
 #define HG_ABSTRACT(Type) HG_DETAIL_REGISTER(Type, ::engine::TypeKind::Abstract)
 
 #define HG_ENUM(Type, ...)                                                                         \
-    static const bool HG_CONCAT(hg_enum_, __LINE__) =                                              \
-        (::engine::TypeRegistry::RegisterEnum(std::type_index(typeid(Type)), {__VA_ARGS__}), true)
+    HG_DETAIL_DESCRIBE(Type) {                                                                     \
+        TypeRegistry::RegisterEnum(std::type_index(typeid(::Type)), #Type, {__VA_ARGS__});         \
+    }                                                                                              \
+    static_assert(true)
 
 #include "engine/core/FieldCodec.h"
 

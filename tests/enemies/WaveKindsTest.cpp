@@ -88,7 +88,10 @@ constexpr float kTick = 1.0f / 64;
 
 class WaveKindsTest : public EnemiesTest {
 protected:
-    WaveKindsTest() { frame = kTick; }
+    WaveKindsTest() {
+        engine::RegisterType<waves_test::FakeTutorial>();
+        frame = kTick;
+    }
 
     void SpawnLevel(const std::vector<std::string>& waves, const std::string& extra = "") {
         SpawnArena(Level(waves) + extra, "", 1e9f);

@@ -60,7 +60,10 @@ std::string Waves(const std::string& managerFields, const std::vector<int>& coun
 
 class WaveManagerTest : public EnemiesTest {
 protected:
-    void SetUp() override { RecordingWave::journal.clear(); }
+    void SetUp() override {
+        engine::RegisterType<RecordingWave>();
+        RecordingWave::journal.clear();
+    }
 
     EnemyWavesManager& SpawnLevel(const std::vector<int>& counts,
                                   const std::string& managerFields = R"(, "maxEnemies": 12)") {

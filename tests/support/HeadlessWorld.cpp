@@ -31,6 +31,16 @@ engine::Ref<engine::Entity> HeadlessWorld::Spawn(const std::string& name, const 
                                                      parent);
 }
 
+engine::LoadError HeadlessWorld::LoadFailure(const std::string& name, const std::string& json) {
+    try {
+        world_->assets().LoadText(name, json);
+    } catch (const engine::LoadError& e) {
+        return e;
+    }
+    ADD_FAILURE() << name << " loaded without an error";
+    return engine::LoadError(name, "", "no error");
+}
+
 engine::Entity& HeadlessWorld::CreateEntity(const std::string& name, engine::Entity* parent) {
     return world_->CreateEntity(name, parent);
 }

@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::Entity> Spawn(const std::string& name, const std::string& json,
                                       engine::Entity* parent = nullptr);
     engine::Entity& CreateEntity(const std::string& name, engine::Entity* parent = nullptr);
+    // Loads a text that must fail and returns its error; a load that succeeds fails the test.
+    engine::LoadError LoadFailure(const std::string& name, const std::string& json);
 
 private:
     engine::LogCapture log_;

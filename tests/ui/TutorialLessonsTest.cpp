@@ -71,6 +71,7 @@ std::string TutorialTree(const std::string& waveJson, bool tutorialActive) {
 
 class TutorialFixture : public flow_test::GameTest {
 protected:
+    TutorialFixture() { engine::RegisterType<tutorial_test::CountingWave>(); }
     void LoadAssets() {
         LoadGameAssets({"input"});
         auto& db = world().assets();

@@ -61,6 +61,7 @@ void PrintTo(const Flip& f, std::ostream* os) {
 
 class WindowFlipTest : public flow_test::GameTest, public testing::WithParamInterface<Flip> {
 protected:
+    WindowFlipTest() { engine::RegisterType<FadingWindow>(); }
     FadingWindow& Make() {
         auto root = headless.Spawn("Flip", R"({ "name": "Window", "id": "w",
             "components": [ { "type": "CanvasGroup" },

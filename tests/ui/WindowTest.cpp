@@ -45,6 +45,7 @@ constexpr float kDt = 1.0f / 64; // exact in binary: 0.25 s is 16 frames
 
 class WindowTest : public flow_test::GameTest {
 protected:
+    WindowTest() { engine::RegisterType<RecordingWindow>(); }
     // A window with the given authored times and its two pop-in elements.
     RecordingWindow& Make(float showDelay, float fadeIn, float fadeOut) {
         std::string name = fmt::format("W{}_{}_{}", showDelay, fadeIn, fadeOut);

@@ -49,7 +49,11 @@ HG_COMPONENT(Quiet) {}
 class LifecycleTest : public HeadlessTest {
 protected:
     std::vector<std::string> trace;
-    void SetUp() override { g_trace = &trace; }
+    void SetUp() override {
+        RegisterType<Tracer>();
+        RegisterType<Quiet>();
+        g_trace = &trace;
+    }
     void TearDown() override { g_trace = nullptr; }
 };
 

@@ -26,6 +26,7 @@ HG_COMPONENT(Marker) {
 class SceneTest : public HeadlessTest {
 protected:
     void SetUp() override {
+        RegisterType<Marker>();
         g_destroyed = 0;
         headless.assets().LoadTexts({
             {"Boot",
@@ -47,6 +48,7 @@ TEST_F(SceneTest, LoadingASceneOutsideTheBuildListChangesNothing) {
 }
 
 TEST(SceneFolder, BuildListOrdersScenesAndSingleModeLoadKeepsPersistentOnes) {
+    RegisterType<Marker>();
     testing_support::HeadlessWorld h;
     h.assets().LoadFolder(std::string(HEROGATE_TEST_DATA_DIR) + "/core/scenes_ok");
     h.world().LoadSceneNow(0);

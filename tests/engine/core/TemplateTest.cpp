@@ -72,6 +72,10 @@ using tpl::Holder;
 class TemplateTest : public HeadlessTest {
 protected:
     void SetUp() override {
+        RegisterType<tpl::Mode>();
+        RegisterType<tpl::Wave>();
+        RegisterType<tpl::Channel>();
+        RegisterType<Holder>();
         headless.assets().LoadTexts({
             {"Win", R"({ "type": "Channel", "next": "@Lose" })"},
             {"Lose", R"({ "type": "Channel" })"},
@@ -140,14 +144,10 @@ TEST_P(BrokenTemplates, NameTheFileThePathAndTheProblemAndLeaveNothing) {
     const BrokenCase& c = GetParam();
     size_t entities = world().activeScene().entityCount();
     size_t objects = ObjectTable::LiveCount();
-    try {
-        headless.assets().LoadText("Bad", c.json);
-        FAIL() << "no error for " << c.label;
-    } catch (const LoadError& e) {
-        EXPECT_EQ(e.file(), "Bad.json");
-        EXPECT_EQ(e.jsonPath(), c.path) << c.label;
-        EXPECT_THAT(e.problem(), testing::HasSubstr(c.problem)) << c.label;
-    }
+    const LoadError e = headless.LoadFailure("Bad", c.json);
+    EXPECT_EQ(e.file(), "Bad.json");
+    EXPECT_EQ(e.jsonPath(), c.path) << c.label;
+    EXPECT_THAT(e.problem(), testing::HasSubstr(c.problem)) << c.label;
     EXPECT_EQ(headless.assets().FindTemplate("Bad"), nullptr);
     EXPECT_EQ(headless.assets().FindAsset("Bad"), nullptr);
     Step(); // destroyed staging goes away at the end of the frame

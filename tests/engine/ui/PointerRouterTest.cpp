@@ -59,7 +59,10 @@ constexpr const char* kScreen =
 
 class PointerRouterTest : public HeadlessTest {
 protected:
-    void SetUp() override { root = headless.Spawn("PlayScreen", kScreen); }
+    void SetUp() override {
+        RegisterType<ClickCounter>();
+        root = headless.Spawn("PlayScreen", kScreen);
+    }
     UiPointerRouter& router() { return world().System<UiPointerRouter>(); }
     ClickCounter& counter() { return *root->GetComponent<ClickCounter>(); }
     Button& play() { return Get<Button>(*root, "Play"); }

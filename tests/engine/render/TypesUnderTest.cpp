@@ -1,0 +1,9 @@
+#include "tests/support/TypesUnderTest.h"
+
+#include "engine/core/RegisterTypes.h"
+#include "engine/render/RegisterTypes.h"
+
+void testing_support::RegisterTypesUnderTest() {
+    engine::core::RegisterTypes();
+    engine::render::RegisterTypes();
+}
