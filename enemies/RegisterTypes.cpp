@@ -18,6 +18,7 @@
 #include "enemies/EnemyWaveCondition_Timer.h"
 #include "enemies/EnemyWaveMainMechanichTutorial.h"
 #include "enemies/EnemyWavesManager.h"
+#include "enemies/GateDamageLook.h"
 #include "enemies/GateHealth.h"
 #include "enemies/GoToTargetState.h"
 #include "enemies/HealthBarLookAtPlayer.h"
@@ -52,6 +53,8 @@ void RegisterTypes() {
     engine::RegisterType<My::Gameplay::Waves::EnemyWaveCondition_Timer>();
     engine::RegisterType<My::Gameplay::Waves::EnemyWaveMainMechanichTutorial>();
     engine::RegisterType<My::Gameplay::Waves::EnemyWavesManager>();
+    engine::RegisterType<My::Characters::Enemy::GateDamageStage>();
+    engine::RegisterType<My::Characters::Enemy::GateDamageLook>();
     engine::RegisterType<My::Characters::Enemy::GateHealth>();
     engine::RegisterType<My::Characters::Enemy::GoToTargetState>();
     engine::RegisterType<My::Characters::Enemy::HealthBarLookAtPlayer>();
