@@ -4,6 +4,7 @@
 #include "engine/desktop/Shaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -13,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::desktop {
 
@@ -178,20 +180,33 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
 
     opaque_.clear();
     transparent_.clear();
+    const Frustum frustum(viewProj);
     for (const Ref<MeshRenderer>& ref : registry.renderers()) {
         MeshRenderer* mr = ref.Get();
         if (!mr || !mr->isActiveAndEnabled() || !Visible(camera, mr->entity())) continue;
         const Material* m = mr->sharedMaterial();
         Color color = m ? m->color : Color::White();
         if (color.a <= 0) continue;
+        const Bounds b = mr->bounds();
+        Vec3 centre = b.center;
+        float radius = glm::length(b.extents);
+        if (mr->displayScale != 1) {
+            // Drawn scaled about the entity's origin, which bounds() does not see.
+            const Vec3 origin = mr->transform().position();
+            const float s = std::abs(mr->displayScale);
+            centre = origin + (centre - origin) * mr->displayScale;
+            radius *= s;
+        }
+        if (!frustum.Intersects(centre, radius)) continue;
         // By the middle of what it draws: a wide mesh (a theme's scenery) placed at the origin
         // lies mostly far off, and drawn after the ground it leaves the depth test more to do.
-        float depth = (view * Vec4(mr->bounds().center, 1)).z;
+        float depth = (view * Vec4(b.center, 1)).z;
         (color.a < 0.999f ? transparent_ : opaque_).push_back({depth, mr});
     }
     // Near to far, so the depth test spares the pixels hidden behind.
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
+    boundTexture_ = boundVao_ = kUnbound;
     for (const Sorted& o : opaque_) {
         DrawMesh(*o.renderer, env);
         ++stats.meshes;
@@ -211,6 +226,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        boundTexture_ = boundVao_ = kUnbound;
         for (const Sorted& t : transparent_) {
             DrawMesh(*t.renderer, env);
             ++stats.transparentMeshes;
@@ -311,7 +327,13 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const EnvironmentSettings* 
     if (renderer.displayScale != 1) model = glm::scale(model, Vec3(renderer.displayScale));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const Material* m = renderer.sharedMaterial();
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(m ? m->texture : std::string()).id);
+    // Neighbours in the sorted list often share a texture and a mesh: bind only what changes.
+    static const std::string kNoTexture;
+    const GLuint texture = textures_.Get(m ? m->texture : kNoTexture).id;
+    if (texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
+    }
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
     const Color color = m ? m->color : Color::White();
@@ -324,7 +346,10 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const EnvironmentSettings* 
                     std::max(env->rimWidth, 0.01f));
     else
         glUniform4f(uRim_, 0, 0, 0, 1);
-    glBindVertexArray(gpu->vao);
+    if (gpu->vao != boundVao_) {
+        glBindVertexArray(gpu->vao);
+        boundVao_ = gpu->vao;
+    }
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 

@@ -1,8 +1,8 @@
-// SceneRenderer: one camera's view of the world: its clear, the mesh renderers (opaque ones
-// first, near to far by the middle of what each draws, then see-through ones far to near), lit by
-// the first enabled light (directional, plus its ambient; flat colour when there is none), and the
-// particles as camera-facing soft dots. Honours each camera's viewport rectangle, clear flags and
-// culling mask.
+// SceneRenderer: one camera's view of the world: its clear, the mesh renderers that reach into
+// its view by a sphere around each (opaque ones first, near to far by the middle of what each
+// draws, then see-through ones far to near), lit by the first enabled light (directional, plus
+// its ambient; flat colour when there is none), and the particles as camera-facing soft dots.
+// Honours each camera's viewport rectangle, clear flags and culling mask.
 //
 // With an environment in force (the Environment enabled last) the light's ambient gives way to
 // the environment's hemisphere ambient and the sun takes its tint; meshes get its rim light and
@@ -81,6 +81,9 @@ private:
     GLint uSkyInverse_, uSkyCameraPos_, uSkyTop_, uSkyHorizon_, uSkyBottom_, uSkyCurve_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint skyVao_ = 0;
+    // What DrawMesh last bound; kUnbound after other drawing may have changed it.
+    static constexpr GLuint kUnbound = ~0u;
+    GLuint boundTexture_ = kUnbound, boundVao_ = kUnbound;
     std::vector<Sorted> opaque_;
     std::vector<Sorted> transparent_;
     std::vector<float> particleVertices_;

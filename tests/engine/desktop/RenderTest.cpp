@@ -110,6 +110,28 @@ TEST_F(SceneRender, DisabledRenderersAndCulledLayersDrawNothing) {
     EXPECT_EQ(renderer->lastStats().scene.meshes, 0);
 }
 
+TEST_F(SceneRender, MeshesOutOfViewAreLeftOutButTheirEdgesStillShow) {
+    // At the origin the view reaches about 3.2 m to either side and 5.8 m up and down.
+    for (const char* at : {"[0, 0, -12]", "[0, 9, 0]", "[-6, 0, 0]", "[0, 0, 2000]"})
+        Spawn(std::string(R"({ "name": "Away", "position": )") + at + R"(,
+            "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    Render();
+    EXPECT_EQ(renderer->lastStats().scene.meshes, 0);
+
+    // Its middle is out of view, but it reaches in.
+    Spawn(R"({ "name": "Edge", "position": [3.5, 0, 0],
+               "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    // Drawn six times its size, it reaches in too, though its own bounds would not.
+    auto grown = Spawn(R"({ "name": "Grown", "position": [-6, 3, 0],
+        "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    grown->GetComponent<engine::MeshRenderer>()->displayScale = 6;
+    Pixels p = Render();
+    EXPECT_EQ(renderer->lastStats().scene.meshes, 2);
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth - 1, kHeight / 2), {255, 0, 0}, 2));
+    EXPECT_TRUE(ColourNear(PixelAt(p, 0, kHeight / 2 + kHeight / 8), {255, 0, 0}, 2));
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2, kHeight / 2), kSky));
+}
+
 TEST_F(SceneRender, TheNormalsViewColoursFacesByTheWayTheyFace) {
     // A cube turned so that its -z face looks at the camera: normal (0, 0, -1) -> (128, 128, 0).
     Spawn(R"({ "name": "Box", "scale": [2, 2, 2],
