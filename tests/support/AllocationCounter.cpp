@@ -26,11 +26,15 @@ void* Allocate(std::size_t size) {
 }
 
 // Over-aligned types (pooled records, Bullet's vectors) come through the aligned forms.
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
+void* AllocateAlignedOrNull(std::size_t size, std::align_val_t align) noexcept {
     Count(size);
     void* p = nullptr;
     const std::size_t a = std::max(sizeof(void*), static_cast<std::size_t>(align));
-    if (posix_memalign(&p, a, size ? size : 1) == 0) return p;
+    return posix_memalign(&p, a, size ? size : 1) == 0 ? p : nullptr;
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (void* p = AllocateAlignedOrNull(size, align)) return p;
     throw std::bad_alloc();
 }
 
@@ -47,6 +51,32 @@ void* operator new(std::size_t size, std::align_val_t align) {
 }
 void* operator new[](std::size_t size, std::align_val_t align) {
     return AllocateAligned(size, align);
+}
+// The nothrow forms too: a library that allocates through them (the software GL's compiler) and
+// frees through plain delete must meet the same malloc and free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return testing_support::CountedMalloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return testing_support::CountedMalloc(size);
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return AllocateAlignedOrNull(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return AllocateAlignedOrNull(size, align);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
