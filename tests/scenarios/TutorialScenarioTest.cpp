@@ -91,14 +91,9 @@ protected:
     engine::World& W() { return run_->world(); }
     void Step(int frames = 1) { run_->Step(frames, kFrame); }
     void StepSeconds(double s) { run_->StepSeconds(s, kFrame); }
-    double Now() { return W().time().unscaledTime; }
+    double Now() { return run_->now(); }
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const double end = Now() + seconds;
-        while (Now() < end) {
-            Step();
-            if (done()) return true;
-        }
-        return false;
+        return run_->StepUntil(done, seconds, kFrame);
     }
 
     LevelManager& levels() { return *W().FindObjectOfType<LevelManager>(); }
