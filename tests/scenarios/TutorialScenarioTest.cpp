@@ -27,6 +27,7 @@
 #include "heroes/SimpleShootBehaviour.h"
 #include "heroes/SuperHeroMerger.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ScratchFolder.h"
 #include "ui/buttons/MyButton.h"
 #include "ui/coins/FlyMoneyView.h"
 #include "ui/coins/MoneyView.h"
@@ -59,15 +60,7 @@ constexpr const char* kStoredMoney = "DataValue MoneyDataKey";
 
 class TutorialScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("herogate-tutorial-scenario-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-    }
-    void TearDown() override {
-        run_.reset();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { run_.reset(); }
 
     // Starts the program afresh on the stored preferences of the previous launch (none at
     // first), optionally at `levelIndex`, and lets the boot scene open the game.
@@ -206,7 +199,8 @@ protected:
     }
 
     std::unique_ptr<testing_support::HeadlessWorld> run_;
-    fs::path dir_;
+    testing_support::ScratchFolder scratch_{"tutorial-scenario"};
+    const fs::path dir_ = scratch_.Sub("prefs");
     int wins_ = 0;
     int merges_ = 0;
 };
