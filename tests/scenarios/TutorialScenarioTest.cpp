@@ -198,9 +198,10 @@ protected:
         StepSeconds(0.3); // the continue button pops in once the window has faded in
     }
 
-    std::unique_ptr<testing_support::HeadlessWorld> run_;
+    // Before the run: its store is closed before the folder goes.
     testing_support::ScratchFolder scratch_{"tutorial-scenario"};
     const fs::path dir_ = scratch_.Sub("prefs");
+    std::unique_ptr<testing_support::HeadlessWorld> run_;
     int wins_ = 0;
     int merges_ = 0;
 };
