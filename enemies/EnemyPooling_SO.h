@@ -6,12 +6,12 @@
 
 #include "enemies/ActiveEnemiesContainer_SO.h"
 #include "enemies/AnEnemyDieEvent.h"
-#include "enemies/RefQueue.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Entity.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefQueue.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/GlobalEvent.h"
 
@@ -58,7 +58,7 @@ private:
     Enemy& Take(const engine::Vec3& pos, const engine::Quat& rot);
     void OnEnemyDied(Enemy& enemy);
 
-    RefQueue<Enemy> enemies;
+    engine::RefQueue<Enemy> enemies;
     std::vector<engine::TemplateRef> enemyTemplates;
     engine::Ref<Event::AnEnemyDieEvent> enemyDieEvent;
     engine::Ref<Event::GlobalEvent> onRestart;

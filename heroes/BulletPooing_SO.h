@@ -2,12 +2,12 @@
 // active, takes them back inactive, and makes five more whenever it is down to one.
 #pragma once
 
-#include "enemies/RefQueue.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Entity.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefQueue.h"
 #include "engine/core/TypeRegistry.h"
 #include "heroes/BulletBase.h"
 
@@ -44,7 +44,7 @@ public:
 private:
     Gameplay::Gun::Bullet::BulletBase& Take(const engine::Vec3& pos, const engine::Quat& rot);
 
-    RefQueue<Gameplay::Gun::Bullet::BulletBase> bullets;
+    engine::RefQueue<Gameplay::Gun::Bullet::BulletBase> bullets;
     engine::TemplateRef bulletTemplate;
     engine::Ref<engine::Entity> parent;
 };

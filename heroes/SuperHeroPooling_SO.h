@@ -4,12 +4,12 @@
 // own name followed by "ClaimedCount".
 #pragma once
 
-#include "enemies/RefQueue.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Entity.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefQueue.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <cstdint>
@@ -65,7 +65,7 @@ public:
     Container::ActiveHerosContainer_SO& container() const;
 
 private:
-    RefQueue<SingleSuperhero> heroes;
+    engine::RefQueue<SingleSuperhero> heroes;
     engine::TemplateRef superHeroTemplate;
     engine::Ref<Container::ActiveHerosContainer_SO> activeHerosContainer;
 };

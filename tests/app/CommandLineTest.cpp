@@ -1,4 +1,6 @@
 // The herogate program as a user meets it: flags, exit codes, and where its data goes.
+#include "tests/support/ScratchFolder.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -28,13 +30,6 @@ Outcome Herogate(const std::string& args) {
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
-}
-
-std::string TempFolder(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               (std::string("herogate-app-") + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    return dir.string();
 }
 
 } // namespace
@@ -102,9 +97,9 @@ TEST(CommandLine, HelpSaysWhichKitsThisBuildHas) {
     EXPECT_THAT(r.output, testing::HasSubstr("Kits in this build: " + ads));
     EXPECT_THAT(r.output, testing::HasSubstr(analytics));
 #if HEROGATE_HAS_DEMO_ADS
-    const std::string data = TempFolder("kits");
+    const testing_support::ScratchFolder scratch("app");
+    const std::string data = scratch.Sub("kits").string();
     EXPECT_EQ(Herogate("--headless --seconds 1 --ads demo --data-dir " + data).exitCode, 0);
-    std::filesystem::remove_all(data);
 #endif
 }
 
@@ -122,23 +117,19 @@ TEST(CommandLine, VerboseShowsTheServicesLines) {
 }
 
 TEST(CommandLine, HeadlessRunKeepsItsDataInTheGivenFolder) {
-    std::string data = TempFolder("data");
+    const testing_support::ScratchFolder scratch("app");
+    const std::string data = scratch.Sub("data").string();
     Outcome r = Herogate("--headless --seconds 2 --ads none --data-dir " + data);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "prefs.sqlite")) << r.output;
-    std::filesystem::remove_all(data);
 }
 
 TEST(CommandLine, ABrokenAssetsFolderIsNamedAndNothingCrashes) {
-    std::string assets = TempFolder("assets");
-    std::filesystem::create_directories(assets);
-    FILE* f = std::fopen((assets + "/Broken.json").c_str(), "w");
-    std::fputs("{ \"name\": ", f);
-    std::fclose(f);
-    Outcome r =
-        Herogate("--headless --seconds 1 --assets " + assets + " --data-dir " + TempFolder("d2"));
+    const testing_support::ScratchFolder scratch("app");
+    const std::string assets = scratch.Write("assets/Broken.json", "{ \"name\": ").parent_path();
+    Outcome r = Herogate("--headless --seconds 1 --assets " + assets + " --data-dir " +
+                         scratch.Sub("d2").string());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.output, testing::HasSubstr("Broken.json"));
     EXPECT_THAT(r.output, testing::HasSubstr("invalid JSON"));
-    std::filesystem::remove_all(assets);
 }

@@ -61,7 +61,7 @@ std::string HashLine(const std::string& out) {
 
 class Sessions : public app_test::ProgramRunTest {
 protected:
-    Sessions() : ProgramRunTest("herogate-session-test-") {}
+    Sessions() : ProgramRunTest("session-test") {}
 };
 
 TEST_F(Sessions, FrameByFrameTheBotPlaysTheHeadlessRunnersLinesAndDigest) {

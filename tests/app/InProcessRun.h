@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/HeadlessRunner.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,10 @@ inline Outcome InProcess(const app::Options& options) {
 // Scratch folders named for the test program and removed after each test, and the bot's options.
 class ProgramRunTest : public ::testing::Test {
 protected:
-    explicit ProgramRunTest(std::string prefix) : prefix_(std::move(prefix)) {}
+    explicit ProgramRunTest(const std::string& what) : scratch_(what) {}
 
-    std::filesystem::path Scratch(const std::string& name) {
-        std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  (prefix_ + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(p);
-        made_.push_back(p);
-        return p;
-    }
+    // `name` in this test's scratch folder, not made yet.
+    std::filesystem::path Scratch(const std::string& name) { return scratch_.Sub(name); }
     static app::Options BotOptions(uint64_t seed, int levels, const std::filesystem::path& data) {
         app::Options o;
         o.headless = o.autoplay = true;
@@ -67,14 +63,9 @@ protected:
         o.replay = file.string();
         return o;
     }
-    void TearDown() override {
-        for (const auto& p : made_)
-            std::filesystem::remove_all(p);
-    }
 
 private:
-    std::string prefix_;
-    std::vector<std::filesystem::path> made_;
+    testing_support::ScratchFolder scratch_;
 };
 
 } // namespace app_test

@@ -52,7 +52,7 @@ std::string HashLine(const std::string& out) {
 
 class GameRuns : public app_test::ProgramRunTest {
 protected:
-    GameRuns() : ProgramRunTest("herogate-replay-test-") {}
+    GameRuns() : ProgramRunTest("replay-test") {}
     app::Options Bot(uint64_t seed, int levels, const fs::path& data) {
         return BotOptions(seed, levels, data);
     }

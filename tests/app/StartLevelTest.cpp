@@ -22,7 +22,7 @@ using app_test::Outcome;
 
 class StartLevel : public app_test::ProgramRunTest {
 protected:
-    StartLevel() : ProgramRunTest("herogate-start-level-") {}
+    StartLevel() : ProgramRunTest("start-level") {}
     app::Options Bot(int level, int levels, const fs::path& data) {
         app::Options o = BotOptions(3, levels, data);
         o.level = level;

@@ -31,7 +31,7 @@ protected:
         confetti->Play();
     }
 
-    std::vector<scenarios::Enemy*> enemies;
+    std::vector<Enemy*> enemies;
     std::vector<My::Characters::Enemy::GateHealth*> gates;
     My::Scriptables::Managers::SuperHeroMerger* merger = nullptr;
     Effects::LaunchTrails* trails = nullptr;
@@ -67,7 +67,7 @@ TEST_F(EffectsAllocation, PooledEffectsAllocateNothingAfterWarmUp) {
     enemies.reserve(64);
     testing_support::CountAllocations counter;
     for (int round = 0; round < 3; ++round) {
-        for (scenarios::Enemy* e : enemies)
+        for (Enemy* e : enemies)
             HealthOf(*e).TakeDamage(1);
         for (My::Characters::Enemy::GateHealth* g : gates)
             g->OnHit.Invoke();

@@ -2,7 +2,7 @@
 // handles on the effect pools of the game scene and on what the effects read.
 #pragma once
 
-#include "tests/scenarios/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "effects/CameraShake.h"
 #include "effects/CoinSparkle.h"
@@ -27,6 +27,7 @@
 
 namespace effects_test {
 
+using My::Characters::Enemy::Enemy;
 using My::Characters::Enemy::SimpleEnemyHealth;
 using My::Gameplay::Gun::Bevaviour::Shoot::SimpleShootBehaviour;
 
@@ -37,7 +38,7 @@ inline std::vector<engine::MeshRenderer*> Renderers(engine::Entity& root) {
     return out;
 }
 
-class EffectsTest : public scenarios::ScenarioTest {
+class EffectsTest : public testing_support::ScenarioTest {
 protected:
     void BootLevel(int index = 1) {
         Statistics::SetCurrentLevelNumber(index);
@@ -62,13 +63,11 @@ protected:
     engine::Camera& MainCam() { return *MainCamera::instanceCamera; }
 
     // The first enemy out on the field, once there is one.
-    scenarios::Enemy& FirstEnemy() {
+    Enemy& FirstEnemy() {
         EXPECT_TRUE(StepUntil([&] { return !LiveEnemies().empty(); }, 30.0)) << "no enemy came";
         return *LiveEnemies().front();
     }
-    static SimpleEnemyHealth& HealthOf(scenarios::Enemy& e) {
-        return *e.GetComponent<SimpleEnemyHealth>();
-    }
+    static SimpleEnemyHealth& HealthOf(Enemy& e) { return *e.GetComponent<SimpleEnemyHealth>(); }
     // A tap on the fire area: the gun launches its hero straight ahead.
     void Fire() {
         auto& input = world().System<engine::InputSystem>();

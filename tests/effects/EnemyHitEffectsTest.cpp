@@ -21,7 +21,7 @@ TEST_F(EffectsTest, AHitFlashesTheEnemyFloatsWhatItLostAndShowsItsBar) {
     auto& flashes = Find<Effects::HitFlashes>();
     auto& numbers = Find<Effects::DamageNumbers>();
     auto& bars = Find<Effects::EnemyHealthBars>();
-    scenarios::Enemy& enemy = FirstEnemy();
+    Enemy& enemy = FirstEnemy();
     SimpleEnemyHealth& health = HealthOf(enemy);
     const engine::Color body = Renderers(enemy.entity()).front()->drawColor();
     ASSERT_EQ(MostTint(enemy.entity()), 0);
@@ -69,7 +69,7 @@ TEST_F(EffectsTest, AHitFlashesTheEnemyFloatsWhatItLostAndShowsItsBar) {
 TEST_F(EffectsTest, AnEnemyBackFromItsPoolStartsFullAgain) {
     BootLevel();
     auto& numbers = Find<Effects::DamageNumbers>();
-    scenarios::Enemy& enemy = FirstEnemy();
+    Enemy& enemy = FirstEnemy();
     SimpleEnemyHealth& health = HealthOf(enemy);
     health.TakeDamage(health.maxHealth - 5);
     // Back in the pool and out again, refilled: its next hit is counted from full health.
@@ -82,7 +82,7 @@ TEST_F(EffectsTest, AnEnemyBackFromItsPoolStartsFullAgain) {
 
 TEST_F(EffectsTest, TheDeathPoofIsOutWhileTheBodyIsAway) {
     BootLevel();
-    scenarios::Enemy& enemy = FirstEnemy();
+    Enemy& enemy = FirstEnemy();
     SimpleEnemyHealth& health = HealthOf(enemy);
     health.TakeDamage(5000);
     engine::Entity* poof = health.dieEffects.effect.Get();

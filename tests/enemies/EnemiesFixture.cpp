@@ -153,19 +153,6 @@ engine::Entity& EnemiesTest::Find(const std::string& name) {
     return *e;
 }
 
-bool EnemiesTest::StepUntil(const std::function<bool()>& done, double seconds) {
-    const double end = Now() + seconds;
-    while (Now() < end - 1e-9) {
-        Step(1, frame);
-        if (done()) return true;
-    }
-    return false;
-}
-
-double EnemiesTest::Now() const {
-    return const_cast<EnemiesTest*>(this)->world().time().unscaledTime;
-}
-
 std::vector<std::string> EnemiesTest::Errors() const {
     return const_cast<EnemiesTest*>(this)->log().Texts(engine::LogLevel::Error);
 }

@@ -72,9 +72,10 @@ protected:
     }
 
     // Steps frames of `frame` seconds until `done` holds (checked after each) or `seconds` pass.
-    bool StepUntil(const std::function<bool()>& done, double seconds);
+    bool StepUntil(const std::function<bool()>& done, double seconds) {
+        return HeadlessTest::StepUntil(done, seconds, frame);
+    }
     void Run(double seconds) { StepSeconds(seconds, frame); }
-    double Now() const;
 
     // Lines logged as errors (the guarded dispatcher reports failed handlers this way).
     std::vector<std::string> Errors() const;

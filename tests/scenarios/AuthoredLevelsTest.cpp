@@ -2,7 +2,7 @@
 // player's inputs: each one can be won, later ones make the enemies reach the gate, and the
 // hardest can be lost. Also what every level is built from: a baked ground, a gate with its bar,
 // a gun, spawn points with targets, waves, and a theme that places the main camera and light.
-#include "tests/scenarios/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "app/AutoplayBot.h"
 #include "enemies/EnemySpawnPoint.h"
@@ -26,7 +26,7 @@
 #include <set>
 #include <string>
 
-using namespace scenarios;
+using testing_support::ScenarioTest;
 
 namespace {
 

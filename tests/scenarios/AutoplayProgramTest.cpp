@@ -1,5 +1,7 @@
 // The headless bot as the program runs it: it plays the authored levels through the player's
 // inputs, and the same seed plays the same game.
+#include "tests/support/ScratchFolder.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -49,15 +51,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(Program())) << Program() << " is missing: build the herogate target";
     }
-    fs::path Scratch(const char* name) {
-        // Apart per process: other checkouts may run this test at the same time.
-        return fs::temp_directory_path() /
-               ("herogate-autoplay-test-" + std::to_string(getpid()) + "-" + name);
-    }
-    void TearDown() override {
-        for (const char* n : {"a", "b", "c"})
-            fs::remove_all(Scratch(n));
-    }
+    fs::path Scratch(const char* name) { return scratch_.Sub(name); }
+    testing_support::ScratchFolder scratch_{"autoplay-test"};
 };
 
 TEST_F(AutoplayProgram, TheSameSeedPlaysTheSameLevelsAndTheFirstIsWon) {

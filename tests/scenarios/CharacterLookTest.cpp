@@ -4,7 +4,7 @@
 // under it, and a struck enemy lights up all over, its own-coloured parts too.
 #ifdef HEROGATE_HAS_DESKTOP
 
-#include "tests/scenarios/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "effects/HitFlashes.h"
 #include "enemies/EnemyPooling_SO.h"
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-using namespace scenarios;
+using testing_support::ScenarioTest;
 
 namespace {
 

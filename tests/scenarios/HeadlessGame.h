@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/SdkBackends.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <chrono>
 #include <filesystem>
@@ -30,27 +31,7 @@
 
 namespace headless_game {
 
-// A scratch folder that goes with this object.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& what) {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = fs::temp_directory_path(ec) / ("herogate-" + what + "-" + std::to_string(stamp));
-        fs::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testing_support::ScratchFolder;
 
 // Booted and through its boot frames; throws when the assets or the boot scene cannot be had.
 struct Game {

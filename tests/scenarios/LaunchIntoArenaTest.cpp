@@ -1,7 +1,7 @@
 // Every shipped level, played through the player's inputs: a hero launched straight ahead or at
 // either turn limit of the gun crosses the gate line within a moment of the release and comes to
 // rest on the arena's ground, in front of the gate.
-#include "tests/scenarios/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "enemies/EnemySpawnPoint.h"
 #include "engine/input/InputSystem.h"
@@ -20,10 +20,10 @@
 #include <string>
 #include <tuple>
 
-using namespace scenarios;
 using My::Characters::Hero::SingleSuperhero;
 using My::Gameplay::Gun::Bevaviour::Rotate::SimpleGunRotateBehaviour;
 using My::Gameplay::Gun::Bevaviour::Shoot::SimpleShootBehaviour;
+using testing_support::ScenarioTest;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What the player sees of every shipped level on the phone shapes we aim for: the gun with its
 // loaded hero and aim arrow, the gate, the spawn points and the gate's targets all project inside
 // the screen, clear of the heads-up display's bands and controls and of the safe insets.
-#include "tests/scenarios/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "enemies/EnemySpawnPoint.h"
 #include "enemies/EnemyTarget.h"
@@ -21,8 +21,8 @@
 #include <tuple>
 #include <vector>
 
-using namespace scenarios;
 using My::Gameplay::Gun::Bevaviour::Shoot::SimpleShootBehaviour;
+using testing_support::ScenarioTest;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // An authored level of ordinary waves played headless: enemies come in waves and walk on the
 // baked ground to the gate; killing them wins the level, letting them batter the gate loses it.
 // The first level is the tutorial's; the second is the first of ordinary waves.
-#include "tests/scenarios/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "enemies/EnemyPooling_SO.h"
 #include "enemies/EnemyWaveCondition_Quantity_Random.h"
@@ -15,7 +15,7 @@
 
 #include <map>
 
-using namespace scenarios;
+using testing_support::ScenarioTest;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // ground, and nothing of it stands in the canal's water; every prop covers about the ground its
 // blocking box does, so no character walks into a part that is not drawn or hides behind one
 // that does not block.
-#include "tests/scenarios/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-using namespace scenarios;
+using testing_support::ScenarioTest;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The game's sounds as the player hears them: each moment of play starts its own effect, and
 // what the mixer puts out for it lasts as long as that effect; the settings panel's sound and
 // music switches are stored and honoured at once.
-#include "tests/scenarios/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
@@ -19,7 +19,7 @@
 #include "services/SoundCues.h"
 #include "tests/engine/audio/AudioTestKit.h"
 
-using namespace scenarios;
+using testing_support::ScenarioTest;
 
 namespace {
 

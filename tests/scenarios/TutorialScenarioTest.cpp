@@ -27,6 +27,7 @@
 #include "heroes/SimpleShootBehaviour.h"
 #include "heroes/SuperHeroMerger.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ScratchFolder.h"
 #include "ui/buttons/MyButton.h"
 #include "ui/coins/FlyMoneyView.h"
 #include "ui/coins/MoneyView.h"
@@ -59,15 +60,7 @@ constexpr const char* kStoredMoney = "DataValue MoneyDataKey";
 
 class TutorialScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("herogate-tutorial-scenario-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-    }
-    void TearDown() override {
-        run_.reset();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { run_.reset(); }
 
     // Starts the program afresh on the stored preferences of the previous launch (none at
     // first), optionally at `levelIndex`, and lets the boot scene open the game.
@@ -91,14 +84,9 @@ protected:
     engine::World& W() { return run_->world(); }
     void Step(int frames = 1) { run_->Step(frames, kFrame); }
     void StepSeconds(double s) { run_->StepSeconds(s, kFrame); }
-    double Now() { return W().time().unscaledTime; }
+    double Now() { return run_->now(); }
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const double end = Now() + seconds;
-        while (Now() < end) {
-            Step();
-            if (done()) return true;
-        }
-        return false;
+        return run_->StepUntil(done, seconds, kFrame);
     }
 
     LevelManager& levels() { return *W().FindObjectOfType<LevelManager>(); }
@@ -210,8 +198,10 @@ protected:
         StepSeconds(0.3); // the continue button pops in once the window has faded in
     }
 
+    // Before the run: its store is closed before the folder goes.
+    testing_support::ScratchFolder scratch_{"tutorial-scenario"};
+    const fs::path dir_ = scratch_.Sub("prefs");
     std::unique_ptr<testing_support::HeadlessWorld> run_;
-    fs::path dir_;
     int wins_ = 0;
     int merges_ = 0;
 };

@@ -1,7 +1,7 @@
 // Every window as the player meets it, on each phone shape we aim for: no two controls shown
 // overlap, every control lies on the screen clear of the safe insets, and every text shown fits
 // its box at the size it was written for (measured with the shipped font).
-#include "tests/scenarios/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
@@ -24,7 +24,7 @@
 #include <string>
 #include <tuple>
 
-using namespace scenarios;
+using testing_support::ScenarioTest;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "services/LevelLengthTimer.h"
 #include "services/MyAnalyticsManager.h"
 #include "tests/services/ServicesFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -263,9 +264,8 @@ TEST_F(AnalyticsFacadeTest, SmallerReportsWriteTheirLinesAndEvents) {
 }
 
 TEST(AnalyticsCounters, SurviveAProgramRestartThroughTheStore) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("hg-analytics-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
+    const testing_support::ScratchFolder scratch("analytics");
+    const auto folder = scratch.Sub("store");
     for (int run = 1; run <= 2; ++run) {
         testing_support::HeadlessWorld w;
         engine::Prefs::Install(w.world(), engine::Prefs::OpenFolder(folder.string()));
@@ -275,7 +275,6 @@ TEST(AnalyticsCounters, SurviveAProgramRestartThroughTheStore) {
         EXPECT_EQ(MyAnalyticsManager::_levelIncrementalNumber, run);
         EXPECT_EQ(MyAnalyticsManager::_totalLevelStartCounter, run);
     }
-    std::filesystem::remove_all(folder);
 }
 
 class AnalyticsKitSetupTest : public services_test::ServicesTest {};

@@ -2,6 +2,7 @@
 #include "services/VibrationHandler.h"
 #include "services/Vibrations.h"
 #include "tests/services/ServicesFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -137,14 +138,13 @@ TEST_F(HapticsTest, HandlerAlreadyInTheSceneIsUsed) {
 }
 
 TEST_F(HapticsTest, HandlerSurvivesASceneChange) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("hg-haptics-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "scenes");
-    std::ofstream(folder / "scenes" / "BuildSettings.json") << R"({ "scenes": ["Boot", "Game"] })";
-    std::ofstream(folder / "scenes" / "Boot.json") << R"({ "entities": [ { "name": "Loader" } ] })";
-    std::ofstream(folder / "scenes" / "Game.json") << R"({ "entities": [ { "name": "Field" } ] })";
-    world().assets().LoadFolder(folder.string());
-    std::filesystem::remove_all(folder);
+    {
+        const testing_support::ScratchFolder folder("haptics");
+        folder.Write("scenes/BuildSettings.json", R"({ "scenes": ["Boot", "Game"] })");
+        folder.Write("scenes/Boot.json", R"({ "entities": [ { "name": "Loader" } ] })");
+        folder.Write("scenes/Game.json", R"({ "entities": [ { "name": "Field" } ] })");
+        world().assets().LoadFolder(folder.path().string());
+    }
 
     world().LoadSceneNow(0);
     MyVibration::Haptic(MyHapticTypes::LightImpact);

@@ -7,18 +7,31 @@
 #include <cstdlib>
 #include <new>
 
+// A program that drives a GL driver under AddressSanitizer keeps the sanitizer's operator new:
+// the driver's code generator allocates through it and frees through operator delete, and the
+// two must match. Such a program builds this file with HEROGATE_COUNTER_BESIDE_GL.
+#if defined(__SANITIZE_ADDRESS__) && defined(HEROGATE_COUNTER_BESIDE_GL)
+#define HEROGATE_COUNTS_ALLOCATIONS 0
+#else
+#define HEROGATE_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace {
 
 std::atomic<int> g_armed{0};
 std::atomic<std::size_t> g_count{0};
 std::atomic<std::size_t> g_bytes{0};
+thread_local std::size_t t_count = 0;
 
 void Count(std::size_t size) {
     if (g_armed.load(std::memory_order_relaxed) > 0) {
         g_count.fetch_add(1, std::memory_order_relaxed);
         g_bytes.fetch_add(size, std::memory_order_relaxed);
+        ++t_count;
     }
 }
+
+#if HEROGATE_COUNTS_ALLOCATIONS
 
 void* Allocate(std::size_t size) {
     if (void* p = testing_support::CountedMalloc(size)) return p;
@@ -38,8 +51,11 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
     throw std::bad_alloc();
 }
 
+#endif
+
 } // namespace
 
+#if HEROGATE_COUNTS_ALLOCATIONS
 void* operator new(std::size_t size) {
     return Allocate(size);
 }
@@ -102,12 +118,13 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace testing_support {
 
 CountAllocations::CountAllocations()
     : startCount_(g_count.load(std::memory_order_relaxed)),
-      startBytes_(g_bytes.load(std::memory_order_relaxed)) {
+      startBytes_(g_bytes.load(std::memory_order_relaxed)), startThreadCount_(t_count) {
     g_armed.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -121,6 +138,14 @@ std::size_t CountAllocations::count() const {
 
 std::size_t CountAllocations::bytes() const {
     return g_bytes.load(std::memory_order_relaxed) - startBytes_;
+}
+
+std::size_t CountAllocations::countOnThisThread() const {
+    return t_count - startThreadCount_;
+}
+
+bool CountAllocations::counting() {
+    return HEROGATE_COUNTS_ALLOCATIONS != 0;
 }
 
 void* CountedMalloc(std::size_t size) noexcept {

@@ -1,7 +1,8 @@
-// Counts the heap allocations of the whole process while a CountAllocations lives: every form of
-// operator new (the program's global operator new is replaced by AllocationCounter.cpp, which
-// only the programs that count link), plus whatever a library's own allocator hook sends through
-// CountedMalloc (Bullet's btAlignedAllocSetCustom, Detour's dtAllocSetCustom).
+// Counts the heap allocations of the whole process, and of the counting thread alone, while a
+// CountAllocations lives: every form of operator new (the program's global operator new is
+// replaced by AllocationCounter.cpp, which only the programs that count link), plus whatever a
+// library's own allocator hook sends through CountedMalloc (Bullet's btAlignedAllocSetCustom,
+// Detour's dtAllocSetCustom).
 #pragma once
 
 #include <cstddef>
@@ -18,10 +19,16 @@ public:
     // Allocations (and bytes asked for) since this counter was made; counters may nest.
     std::size_t count() const;
     std::size_t bytes() const;
+    // Allocations this thread made since then: a driver's own threads allocate as they please.
+    std::size_t countOnThisThread() const;
+
+    // False where this program keeps the sanitizer's operator new and nothing is counted.
+    static bool counting();
 
 private:
     std::size_t startCount_;
     std::size_t startBytes_;
+    std::size_t startThreadCount_;
 };
 
 // malloc and free for a library's allocator hook; counted like operator new. Returns null when

@@ -24,6 +24,15 @@ void HeadlessWorld::StepSeconds(double seconds, float dt) {
         world_->Frame(dt);
 }
 
+bool HeadlessWorld::StepUntil(const std::function<bool()>& done, double seconds, float dt) {
+    const double end = now() + seconds;
+    while (now() < end - 1e-9) {
+        world_->Frame(dt);
+        if (done()) return true;
+    }
+    return false;
+}
+
 engine::Ref<engine::Entity> HeadlessWorld::Spawn(const std::string& name, const std::string& json,
                                                  engine::Entity* parent) {
     if (!world_->assets().FindTemplate(name)) world_->assets().LoadText(name, json);

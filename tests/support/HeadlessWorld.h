@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 
 namespace testing_support {
@@ -25,6 +27,9 @@ public:
     // Steps whole frames of `dt` until at least `seconds` of real time have passed.
     void StepSeconds(double seconds, float dt = 1.0f / 60.0f);
     double now() const { return world_->time().unscaledTime; }
+    // Steps frames of `dt` until `done` holds (checked after each) or `seconds` of real time
+    // pass; says whether it held.
+    bool StepUntil(const std::function<bool()>& done, double seconds, float dt = 1.0f / 60.0f);
 
     // Loads an inline template (or asset) text under `name` and instantiates templates.
     engine::Ref<engine::Entity> Spawn(const std::string& name, const std::string& json,
@@ -46,6 +51,10 @@ protected:
     engine::LogCapture& log() { return headless.log(); }
     void Step(int frames = 1, float dt = 1.0f / 60.0f) { headless.Step(frames, dt); }
     void StepSeconds(double seconds, float dt = 1.0f / 60.0f) { headless.StepSeconds(seconds, dt); }
+    bool StepUntil(const std::function<bool()>& done, double seconds, float dt = 1.0f / 60.0f) {
+        return headless.StepUntil(done, seconds, dt);
+    }
+    double Now() const { return headless.now(); }
 };
 
 } // namespace testing_support

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synthesizer.h"
 #include "engine/desktop/SdlAudioOutput.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,12 @@ using engine::desktop::SdlAudioOutput;
 class DiskAudio : public ::testing::Test {
 protected:
     void SetUp() override {
-        file_ = std::filesystem::temp_directory_path() /
-                ("herogate-audio-" + std::to_string(::getpid()) + ".raw");
-        std::filesystem::remove(file_);
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("SDL_AUDIODRIVER");
         ::unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(file_);
     }
     std::vector<int16_t> Written() {
         std::ifstream in(file_, std::ios::binary);
@@ -52,7 +49,8 @@ protected:
         }
     }
 
-    std::filesystem::path file_;
+    testing_support::ScratchFolder scratch_{"audio"};
+    const std::filesystem::path file_ = scratch_.Sub("out.raw");
 };
 
 std::shared_ptr<const SoundBuffer> Chirp() {

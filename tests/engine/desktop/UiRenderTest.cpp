@@ -1,7 +1,7 @@
 // The UI canvas in pixels: panel opacity through canvas groups, filled images, text labels,
 // styled images (rounded, shaded, shadowed), pressed buttons and pictures drawn from shapes.
-#include "tests/engine/desktop/AllocationCounter.h"
 #include "tests/engine/desktop/DesktopTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 #include "engine/core/Entity.h"
 #include "engine/ui/Button.h"
@@ -354,7 +354,8 @@ TEST_F(UiRender, EveryShippedPictureInksItsBoxAndNothingBeyond) {
 }
 
 TEST_F(UiRender, DrawingAFrameAllocatesNothingOnceWarm) {
-    if (!AllocationCounter::counting()) GTEST_SKIP() << "allocations are not counted here";
+    if (!testing_support::CountAllocations::counting())
+        GTEST_SKIP() << "allocations are not counted here";
     headless.assets().LoadTexts({
         {"Grey", R"({ "type": "Material", "color": [0.5, 0.5, 0.5], "rim": 1 })"},
         {"Look", R"({ "type": "EnvironmentSettings", "skyTop": "#3060FF", "fogMax": 0.5,
@@ -386,9 +387,9 @@ TEST_F(UiRender, DrawingAFrameAllocatesNothingOnceWarm) {
         // A changing number, as a counter on the HUD shows (short texts stay in place).
         text->text[5] = static_cast<char>('0' + i);
         Step();
-        AllocationCounter counter;
+        testing_support::CountAllocations counter;
         renderer->RenderNow();
-        allocations += counter.count();
+        allocations += counter.countOnThisThread();
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_GT(renderer->lastStats().scene.particles, 0);

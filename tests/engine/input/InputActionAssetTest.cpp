@@ -1,6 +1,7 @@
 #include "engine/input/InputActionAsset.h"
 #include "engine/core/AssetDatabase.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -369,16 +370,8 @@ TEST_F(InputTest, ASkippedCompositesPartsBindNothing) {
 
 class InputActionsFiles : public InputTest {
 protected:
-    std::filesystem::path folder;
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("hg-input-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        InputTest::TearDown();
-        std::filesystem::remove_all(folder);
-    }
+    testing_support::ScratchFolder scratch{"input"};
+    const std::filesystem::path folder = scratch.path();
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(folder / name) << text;
     }

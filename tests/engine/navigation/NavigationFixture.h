@@ -44,15 +44,6 @@ protected:
     engine::NavMeshAgent& Walker() { return *Child("Walker").GetComponent<engine::NavMeshAgent>(); }
     engine::Vec3 WalkerPosition() { return Child("Walker").transform().position(); }
 
-    // Steps frames until `done` holds or `seconds` of game time pass; true if it held.
-    bool StepUntil(const std::function<bool()>& done, double seconds, float dt = 1.0f / 60.0f) {
-        const double end = world().time().time + seconds;
-        while (world().time().time < end) {
-            Step(1, dt);
-            if (done()) return true;
-        }
-        return false;
-    }
     // At rest at the end of its path (a point on the mesh's border may stay a few cm off: the
     // border holds the agent's body back).
     bool Arrived(const engine::NavMeshAgent& agent) {

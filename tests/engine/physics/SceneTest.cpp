@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/AssetDatabase.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -16,9 +17,6 @@ namespace {
 class SceneFolder {
 public:
     SceneFolder() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("herogate_physics_" + std::to_string(getpid()));
-        std::filesystem::create_directories(root_ / "scenes");
         Write("scenes/BuildSettings.json", R"({ "scenes": ["Arena", "Pit"] })");
         Write("scenes/Arena.json", R"({ "entities": [
             { "name": "Floor", "position": [0, 0, 0],
@@ -29,12 +27,11 @@ public:
             { "name": "Floor", "position": [0, -10, 0],
               "components": [ { "type": "BoxCollider", "size": [40, 1, 40] } ] } ] })");
     }
-    ~SceneFolder() { std::filesystem::remove_all(root_); }
-    std::string path() const { return root_.string(); }
+    std::string path() const { return scratch_.path().string(); }
 
 private:
-    void Write(const std::string& file, const char* text) { std::ofstream(root_ / file) << text; }
-    std::filesystem::path root_;
+    void Write(const std::string& file, const char* text) { scratch_.Write(file, text); }
+    testing_support::ScratchFolder scratch_{"physics"};
 };
 
 TEST_F(PhysicsTest, UnloadingASceneDropsItsBodiesOnly) {

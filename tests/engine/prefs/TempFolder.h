@@ -1,36 +1,23 @@
-// A fresh folder under the system's temp folder, removed with everything in it at the end.
+// A scratch folder for a preference store, with the paths as the store takes them.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
+#include "tests/support/ScratchFolder.h"
+
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 
 namespace prefs_test {
 
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "herogate-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
     const std::string& path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
     std::string Store() const { return File("prefs.sqlite"); }
 
 private:
-    std::string path_;
+    testing_support::ScratchFolder scratch_{"prefs"};
+    std::string path_ = scratch_.path().string();
 };
 
 inline std::string ReadBytes(const std::string& file) {

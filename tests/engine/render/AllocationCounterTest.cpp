@@ -6,8 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cstdint>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -55,6 +57,28 @@ TEST(AllocationCounter, CountsOnlyWhileAliveAndNestedCountersSeeTheirOwnSpan) {
     }
     EXPECT_EQ(outer.count(), 2u);
     EXPECT_EQ(outer.bytes(), 108u);
+}
+
+// A driver's worker threads allocate on their own; a test of one thread's frame asks for its
+// thread alone.
+TEST(AllocationCounter, TellsTheCountingThreadsAllocationsFromOtherThreads) {
+    ASSERT_TRUE(CountAllocations::counting());
+    std::atomic<bool> go{false};
+    std::thread worker([&go] { // started before counting: starting a thread allocates
+        while (!go.load())
+            std::this_thread::yield();
+        for (int i = 0; i < 3; ++i) {
+            g_sink = ::operator new(16);
+            ::operator delete(g_sink);
+        }
+    });
+    CountAllocations counter;
+    g_sink = ::operator new(8);
+    ::operator delete(g_sink);
+    go = true;
+    worker.join();
+    EXPECT_EQ(counter.countOnThisThread(), 1u);
+    EXPECT_EQ(counter.count(), 4u);
 }
 
 TEST(AllocationCounter, SeesAllocationsMadeInsideTheEngineLibraries) {

@@ -2,6 +2,7 @@
 // switch HEROGATE_ANALYTICS_FILE; these tests are left out without it).
 #include "engine/sdk/FileAnalyticsKit.h"
 #include "engine/core/Log.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,22 +14,6 @@ using namespace engine;
 using namespace engine::sdk;
 
 namespace {
-
-// A fresh folder per test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("hg-sdk-" + std::to_string(getpid()) + "-" + info->name());
-        std::filesystem::remove_all(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::vector<nlohmann::json> ReadLines(const std::string& file) {
     std::vector<nlohmann::json> out;
@@ -42,7 +27,7 @@ std::vector<nlohmann::json> ReadLines(const std::string& file) {
 } // namespace
 
 TEST(FileAnalyticsKit, HoldsEventsUntilInitialisedThenWritesOneJsonLineEach) {
-    TempFolder dir;
+    const testing_support::ScratchFolder dir("sdk");
     FileAnalyticsKit kit((dir.path() / "nested" / "data").string());
     kit.ProgressionEvent(ProgressionStatus::Start, "Level 1");
     EXPECT_FALSE(std::filesystem::exists(kit.path())) << "nothing is written before initialising";
@@ -69,7 +54,7 @@ TEST(FileAnalyticsKit, HoldsEventsUntilInitialisedThenWritesOneJsonLineEach) {
 }
 
 TEST(FileAnalyticsKit, LaterRunsAppendToTheSameFile) {
-    TempFolder dir;
+    const testing_support::ScratchFolder dir("sdk");
     std::string path;
     for (const char* name : {"first", "second"}) {
         FileAnalyticsKit kit(dir.path().string());
@@ -84,7 +69,7 @@ TEST(FileAnalyticsKit, LaterRunsAppendToTheSameFile) {
 }
 
 TEST(FileAnalyticsKit, NamesThatAreNotUtf8AreWrittenReplacedNotThrown) {
-    TempFolder dir;
+    const testing_support::ScratchFolder dir("sdk");
     FileAnalyticsKit kit(dir.path().string());
     kit.Initialize();
     EXPECT_NO_THROW(kit.ProgressionEvent(ProgressionStatus::Start, std::string("Level \xff\xfe")));
@@ -94,7 +79,7 @@ TEST(FileAnalyticsKit, NamesThatAreNotUtf8AreWrittenReplacedNotThrown) {
 }
 
 TEST(FileAnalyticsKit, UnwritableFolderWarnsOnceNamingTheFileAndCarriesOn) {
-    TempFolder dir;
+    const testing_support::ScratchFolder dir("sdk");
     std::filesystem::create_directories(dir.path());
     const auto blocker = dir.path() / "not-a-folder";
     std::ofstream(blocker) << "x";

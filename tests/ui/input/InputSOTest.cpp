@@ -2,6 +2,7 @@
 #include "engine/core/Entity.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ScratchFolder.h"
 #include "ui/input/Input_SO.h"
 #include "ui/input/TouchIndicator.h"
 
@@ -28,15 +29,12 @@ struct Listener {
 
 class InputSwitching : public testing_support::HeadlessTest {
 protected:
-    std::filesystem::path folder;
+    testing_support::ScratchFolder scratch{"input-so"};
+    const std::filesystem::path folder = scratch.path();
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("hg-input-so-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(folder);
         std::filesystem::copy_file(kInputFolder + "/InputOfPlayer.inputactions",
                                    folder / "InputOfPlayer.inputactions");
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(folder / name) << text;
     }

@@ -1,4 +1,4 @@
-#include "tests/enemies/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "enemies/EnemyHealthBase.h"
 #include "enemies/EnemyWavesManager.h"
@@ -10,8 +10,8 @@
 
 #include <set>
 
-using namespace enemies_test;
 using engine::Vec3;
+using testing_support::ScenarioTest;
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST_F(ScenarioTest, WavesWalkShootAndFallAndTheLevelIsWon) {
     std::vector<std::string> waveOrder;
     const double begin = Now();
     while (wins == 0 && Now() - begin < 120.0) {
-        Step(1, kFrame);
+        Step(1, frame);
         if (waveOrder.empty() || waveOrder.back() != manager.currentEnemyWaves->entityName())
             waveOrder.push_back(manager.currentEnemyWaves->entityName());
         for (const auto& ref : Field().activeEnemies) {

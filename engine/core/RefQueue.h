@@ -8,35 +8,37 @@
 #include <cstddef>
 #include <vector>
 
+namespace engine {
+
 template <class T>
 class RefQueue {
 public:
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
 
-    void Push(engine::Ref<T> item) {
+    void Push(Ref<T> item) {
         if (count_ == ring_.size()) Grow();
         ring_[(head_ + count_) % ring_.size()] = item;
         ++count_;
     }
     // The oldest item; throws when the queue is empty.
-    engine::Ref<T> Pop() {
-        if (count_ == 0) throw engine::InvalidOperationError("Queue empty.");
-        engine::Ref<T> item = ring_[head_];
+    Ref<T> Pop() {
+        if (count_ == 0) throw InvalidOperationError("Queue empty.");
+        Ref<T> item = ring_[head_];
         ring_[head_].Reset();
         head_ = (head_ + 1) % ring_.size();
         --count_;
         return item;
     }
     // The i-th oldest item.
-    const engine::Ref<T>& operator[](size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+    const Ref<T>& operator[](size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
     // Drops every item `drop` says so of (it gets the item, or null for one that is gone),
     // keeping the others in order. In place: nothing is allocated.
     template <class Pred>
     void RemoveIf(Pred drop) {
         size_t kept = 0;
         for (size_t i = 0; i < count_; ++i) {
-            engine::Ref<T>& item = ring_[(head_ + i) % ring_.size()];
+            Ref<T>& item = ring_[(head_ + i) % ring_.size()];
             if (drop(item.Get())) continue;
             ring_[(head_ + kept++) % ring_.size()] = item;
         }
@@ -53,14 +55,16 @@ public:
 
 private:
     void Grow() {
-        std::vector<engine::Ref<T>> next(ring_.empty() ? 32 : ring_.size() * 2);
+        std::vector<Ref<T>> next(ring_.empty() ? 32 : ring_.size() * 2);
         for (size_t i = 0; i < count_; ++i)
             next[i] = (*this)[i];
         ring_ = std::move(next);
         head_ = 0;
     }
 
-    std::vector<engine::Ref<T>> ring_;
+    std::vector<Ref<T>> ring_;
     size_t head_ = 0;
     size_t count_ = 0;
 };
+
+} // namespace engine

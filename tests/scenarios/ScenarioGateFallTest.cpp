@@ -1,4 +1,4 @@
-#include "tests/enemies/ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 #include "enemies/EnemyHealthBase.h"
 #include "enemies/EnemyWavesManager.h"
@@ -7,8 +7,8 @@
 
 #include <gmock/gmock.h>
 
-using namespace enemies_test;
 using engine::Vec3;
+using testing_support::ScenarioTest;
 
 namespace {
 

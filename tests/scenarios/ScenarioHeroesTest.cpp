@@ -143,14 +143,6 @@ protected:
     }
     InputSystem& input() { return world().System<InputSystem>(); }
 
-    bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const double end = headless.now() + seconds;
-        while (headless.now() < end) {
-            Step();
-            if (done()) return true;
-        }
-        return false;
-    }
     bool UntilReady() {
         return StepUntil([&] { return Gun<SimpleShootBehaviour>().CanShoot; }, 10);
     }
