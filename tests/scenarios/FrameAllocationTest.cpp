@@ -30,9 +30,6 @@ protected:
             testing_support::CountedFree);
     }
     ~FrameAllocationTest() override { dtAllocSetCustom(nullptr, nullptr); }
-    void SetUp() override {
-        if (!CountAllocations::counting()) GTEST_SKIP() << "allocations are not counted here";
-    }
 
     void Boot(const std::string& assets, const headless_game::Game::Prepare& prepare = {}) {
         game = std::make_unique<headless_game::Game>(assets, prepare);

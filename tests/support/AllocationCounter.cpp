@@ -7,15 +7,6 @@
 #include <cstdlib>
 #include <new>
 
-// A program that drives a GL driver under AddressSanitizer keeps the sanitizer's operator new:
-// the driver's code generator allocates through it and frees through operator delete, and the
-// two must match. Such a program builds this file with HEROGATE_COUNTER_BESIDE_GL.
-#if defined(__SANITIZE_ADDRESS__) && defined(HEROGATE_COUNTER_BESIDE_GL)
-#define HEROGATE_COUNTS_ALLOCATIONS 0
-#else
-#define HEROGATE_COUNTS_ALLOCATIONS 1
-#endif
-
 namespace {
 
 std::atomic<int> g_armed{0};
@@ -30,8 +21,6 @@ void Count(std::size_t size) {
         ++t_count;
     }
 }
-
-#if HEROGATE_COUNTS_ALLOCATIONS
 
 void* Allocate(std::size_t size) {
     if (void* p = testing_support::CountedMalloc(size)) return p;
@@ -51,11 +40,8 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
     throw std::bad_alloc();
 }
 
-#endif
-
 } // namespace
 
-#if HEROGATE_COUNTS_ALLOCATIONS
 void* operator new(std::size_t size) {
     return Allocate(size);
 }
@@ -118,7 +104,6 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
-#endif
 
 namespace testing_support {
 
@@ -142,10 +127,6 @@ std::size_t CountAllocations::bytes() const {
 
 std::size_t CountAllocations::countOnThisThread() const {
     return t_count - startThreadCount_;
-}
-
-bool CountAllocations::counting() {
-    return HEROGATE_COUNTS_ALLOCATIONS != 0;
 }
 
 void* CountedMalloc(std::size_t size) noexcept {

@@ -22,9 +22,6 @@ public:
     // Allocations this thread made since then: a driver's own threads allocate as they please.
     std::size_t countOnThisThread() const;
 
-    // False where this program keeps the sanitizer's operator new and nothing is counted.
-    static bool counting();
-
 private:
     std::size_t startCount_;
     std::size_t startBytes_;

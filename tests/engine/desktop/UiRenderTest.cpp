@@ -354,8 +354,6 @@ TEST_F(UiRender, EveryShippedPictureInksItsBoxAndNothingBeyond) {
 }
 
 TEST_F(UiRender, DrawingAFrameAllocatesNothingOnceWarm) {
-    if (!testing_support::CountAllocations::counting())
-        GTEST_SKIP() << "allocations are not counted here";
     headless.assets().LoadTexts({
         {"Grey", R"({ "type": "Material", "color": [0.5, 0.5, 0.5], "rim": 1 })"},
         {"Look", R"({ "type": "EnvironmentSettings", "skyTop": "#3060FF", "fogMax": 0.5,

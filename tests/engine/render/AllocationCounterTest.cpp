@@ -62,7 +62,6 @@ TEST(AllocationCounter, CountsOnlyWhileAliveAndNestedCountersSeeTheirOwnSpan) {
 // A driver's worker threads allocate on their own; a test of one thread's frame asks for its
 // thread alone.
 TEST(AllocationCounter, TellsTheCountingThreadsAllocationsFromOtherThreads) {
-    ASSERT_TRUE(CountAllocations::counting());
     std::atomic<bool> go{false};
     std::thread worker([&go] { // started before counting: starting a thread allocates
         while (!go.load())
