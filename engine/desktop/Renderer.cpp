@@ -47,16 +47,18 @@ void Renderer::RenderNow() {
     Draw(router_.BuildDrawList());
 }
 
+bool Renderer::ClearsWholeScreen(const Camera* camera) const {
+    if (!camera || sceneView != SceneView::Lit ||
+        camera->clearFlags != Camera::ClearFlags::SolidColor)
+        return false;
+    const Rect r = camera->pixelRect();
+    return r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<float>(Screen::width()) &&
+           r.y + r.height >= static_cast<float>(Screen::height());
+}
+
 void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
     stats_ = RenderStats{};
     const Vec2 size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    glViewport(0, 0, Screen::width(), Screen::height());
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     const RenderRegistry& registry = registry_;
     cameras_.clear();
     for (const Ref<Camera>& ref : registry.cameras())
@@ -65,6 +67,17 @@ void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
             std::swap(cameras_[j - 1], cameras_[j]);
+
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // A clear costs a software rasteriser as much as a full-screen draw: skip it when the first
+    // camera clears the whole screen itself.
+    if (!ClearsWholeScreen(cameras_.empty() ? nullptr : cameras_.front())) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     for (Camera* c : cameras_) {
         if (sceneView == SceneView::Lit)
             scene_->Draw(*c, registry, stats_.scene);

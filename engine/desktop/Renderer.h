@@ -57,6 +57,8 @@ public:
 
 private:
     void Draw(const std::vector<UiDrawItem>& ui);
+    // Whether `camera` (the first drawn) clears every pixel of the screen itself.
+    bool ClearsWholeScreen(const Camera* camera) const;
 
     GlInfo gl_;
     // Made before the renderer, so their steps come first in the frame.

@@ -37,25 +37,30 @@ bool Visible(const Camera& camera, const Entity& e) {
 
 } // namespace
 
+SceneRenderer::MeshShader::MeshShader(const GlInfo& gl, bool textured)
+    : program(gl, textured ? "textured mesh" : "mesh",
+              std::string(textured ? "#define TEXTURED\n" : "") + shaders::kMeshVertex,
+              std::string(textured ? "#define TEXTURED\n" : "") + shaders::kMeshFragment) {
+    uModel = program.Uniform("uModel");
+    uViewProj = program.Uniform("uViewProjection");
+    uNormal = program.Uniform("uNormalMatrix");
+    uColor = program.Uniform("uColor");
+    uTint = program.Uniform("uTint");
+    uLightDir = program.Uniform("uLightDirection");
+    uLightColor = program.Uniform("uLightColor");
+    uAmbientSky = program.Uniform("uAmbientSky");
+    uAmbientGround = program.Uniform("uAmbientGround");
+    uCameraPos = program.Uniform("uCameraPosition");
+    uRim = program.Uniform("uRim");
+    uFog = program.Uniform("uFog");
+    uFogColor = program.Uniform("uFogColor");
+    uTexture = program.Uniform("uTexture");
+}
+
 SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCache& textures)
-    : meshes_(meshes), textures_(textures),
-      meshProgram_(gl, "mesh", shaders::kMeshVertex, shaders::kMeshFragment),
+    : meshes_(meshes), textures_(textures), plainMesh_(gl, false), texturedMesh_(gl, true),
       particleProgram_(gl, "soft quad", shaders::kSoftQuadVertex, shaders::kSoftQuadFragment),
       skyProgram_(gl, "sky", shaders::kSkyVertex, shaders::kSkyFragment) {
-    uModel_ = meshProgram_.Uniform("uModel");
-    uViewProj_ = meshProgram_.Uniform("uViewProjection");
-    uNormal_ = meshProgram_.Uniform("uNormalMatrix");
-    uColor_ = meshProgram_.Uniform("uColor");
-    uTint_ = meshProgram_.Uniform("uTint");
-    uLightDir_ = meshProgram_.Uniform("uLightDirection");
-    uLightColor_ = meshProgram_.Uniform("uLightColor");
-    uAmbientSky_ = meshProgram_.Uniform("uAmbientSky");
-    uAmbientGround_ = meshProgram_.Uniform("uAmbientGround");
-    uCameraPos_ = meshProgram_.Uniform("uCameraPosition");
-    uRim_ = meshProgram_.Uniform("uRim");
-    uFog_ = meshProgram_.Uniform("uFog");
-    uFogColor_ = meshProgram_.Uniform("uFogColor");
-    uTexture_ = meshProgram_.Uniform("uTexture");
     uParticleViewProj_ = particleProgram_.Uniform("uViewProjection");
     uParticleInnerEdge_ = particleProgram_.Uniform("uInnerEdge");
     uSkyInverse_ = skyProgram_.Uniform("uInverseViewProjection");
@@ -64,6 +69,7 @@ SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCach
     uSkyHorizon_ = skyProgram_.Uniform("uSkyHorizon");
     uSkyBottom_ = skyProgram_.Uniform("uSkyBottom");
     uSkyCurve_ = skyProgram_.Uniform("uSkyCurve");
+    uSkyCells_ = skyProgram_.Uniform("uSkyCells");
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -137,17 +143,19 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
+    const EnvironmentSettings* env = EnvironmentOf(registry);
+    // Stencil goes with depth: the two share their words, and clearing depth alone costs more.
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The sky paints every pixel the meshes leave, so the colour needs no clear under it.
+        glClear((env ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else if (camera.clearFlags == Camera::ClearFlags::Depth) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     const Mat4 view = camera.worldToCameraMatrix();
     const Mat4 viewProj = camera.projectionMatrix() * view;
-    const EnvironmentSettings* env = EnvironmentOf(registry);
     const Lighting light = LightingOf(registry, env);
     const Vec3 eye = camera.transform().position();
 
@@ -159,23 +167,8 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    meshProgram_.Use();
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(uLightDir_, 1, glm::value_ptr(light.direction));
-    glUniform3fv(uLightColor_, 1, glm::value_ptr(light.color));
-    glUniform3fv(uAmbientSky_, 1, glm::value_ptr(light.ambientSky));
-    glUniform3fv(uAmbientGround_, 1, glm::value_ptr(light.ambientGround));
-    glUniform3fv(uCameraPos_, 1, glm::value_ptr(eye));
-    if (env) {
-        const float span = env->fogEnd - env->fogStart;
-        glUniform3f(uFog_, env->fogStart, span > 1e-4f ? 1.0f / span : 1e4f,
-                    std::clamp(env->fogMax, 0.0f, 1.0f));
-        glUniform3fv(uFogColor_, 1, glm::value_ptr(Rgb(env->fogColor)));
-    } else {
-        glUniform3f(uFog_, 0, 0, 0);
-        glUniform3f(uFogColor_, 0, 0, 0);
-    }
-    glUniform1i(uTexture_, 0);
+    SetFrameUniforms(plainMesh_, viewProj, light, eye, env);
+    SetFrameUniforms(texturedMesh_, viewProj, light, eye, env);
     glActiveTexture(GL_TEXTURE0);
 
     opaque_.clear();
@@ -207,6 +200,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
     boundTexture_ = boundVao_ = kUnbound;
+    boundShader_ = nullptr;
     for (const Sorted& o : opaque_) {
         DrawMesh(*o.renderer, env);
         ++stats.meshes;
@@ -218,7 +212,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
             stats.sky = true;
         }
         DrawShadows(camera, registry, viewProj, *env, stats);
-        meshProgram_.Use();
+        boundShader_ = nullptr;
     }
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(),
@@ -227,6 +221,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         boundTexture_ = boundVao_ = kUnbound;
+        boundShader_ = nullptr;
         for (const Sorted& t : transparent_) {
             DrawMesh(*t.renderer, env);
             ++stats.transparentMeshes;
@@ -236,6 +231,28 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     glBindVertexArray(0);
     DrawParticles(camera, registry, viewProj, stats, false);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::SetFrameUniforms(const MeshShader& shader, const Mat4& viewProj,
+                                     const Lighting& light, const Vec3& eye,
+                                     const EnvironmentSettings* env) {
+    shader.program.Use();
+    glUniformMatrix4fv(shader.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(shader.uLightDir, 1, glm::value_ptr(light.direction));
+    glUniform3fv(shader.uLightColor, 1, glm::value_ptr(light.color));
+    glUniform3fv(shader.uAmbientSky, 1, glm::value_ptr(light.ambientSky));
+    glUniform3fv(shader.uAmbientGround, 1, glm::value_ptr(light.ambientGround));
+    glUniform3fv(shader.uCameraPos, 1, glm::value_ptr(eye));
+    if (env) {
+        const float span = env->fogEnd - env->fogStart;
+        glUniform3f(shader.uFog, env->fogStart, span > 1e-4f ? 1.0f / span : 1e4f,
+                    std::clamp(env->fogMax, 0.0f, 1.0f));
+        glUniform3fv(shader.uFogColor, 1, glm::value_ptr(Rgb(env->fogColor)));
+    } else {
+        glUniform3f(shader.uFog, 0, 0, 0);
+        glUniform3f(shader.uFogColor, 0, 0, 0);
+    }
+    if (shader.uTexture >= 0) glUniform1i(shader.uTexture, 0);
 }
 
 void SceneRenderer::DrawOverUi(const Camera& camera, const RenderRegistry& registry,
@@ -261,8 +278,9 @@ void SceneRenderer::DrawSky(const Camera& camera, const Mat4& viewProj,
     glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(Rgb(env.skyHorizon)));
     glUniform3fv(uSkyBottom_, 1, glm::value_ptr(Rgb(env.skyBottom)));
     glUniform1f(uSkyCurve_, std::max(env.skyCurve, 0.01f));
+    glUniform2f(uSkyCells_, shaders::kSkyColumns, shaders::kSkyRows);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * shaders::kSkyColumns * shaders::kSkyRows);
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -327,25 +345,32 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const EnvironmentSettings* 
     if (renderer.displayScale != 1) model = glm::scale(model, Vec3(renderer.displayScale));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const Material* m = renderer.sharedMaterial();
-    // Neighbours in the sorted list often share a texture and a mesh: bind only what changes.
-    static const std::string kNoTexture;
-    const GLuint texture = textures_.Get(m ? m->texture : kNoTexture).id;
-    if (texture != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        boundTexture_ = texture;
+    const bool textured = m && !m->texture.empty();
+    const MeshShader& shader = textured ? texturedMesh_ : plainMesh_;
+    if (&shader != boundShader_) {
+        shader.program.Use();
+        boundShader_ = &shader;
     }
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    // Neighbours in the sorted list often share a texture and a mesh: bind only what changes.
+    if (textured) {
+        const GLuint texture = textures_.Get(m->texture).id;
+        if (texture != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture_ = texture;
+        }
+    }
+    glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(shader.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
     const Color color = m ? m->color : Color::White();
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    glUniform4f(shader.uColor, color.r, color.g, color.b, color.a);
     const Color& tint = renderer.tint;
-    glUniform4f(uTint_, tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f));
+    glUniform4f(shader.uTint, tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f));
     const float rim = env && m ? m->rim : 0.0f;
     if (rim > 0)
-        glUniform4f(uRim_, env->rimColor.r * rim, env->rimColor.g * rim, env->rimColor.b * rim,
-                    std::max(env->rimWidth, 0.01f));
+        glUniform4f(shader.uRim, env->rimColor.r * rim, env->rimColor.g * rim,
+                    env->rimColor.b * rim, std::max(env->rimWidth, 0.01f));
     else
-        glUniform4f(uRim_, 0, 0, 0, 1);
+        glUniform4f(shader.uRim, 0, 0, 0, 1);
     if (gpu->vao != boundVao_) {
         glBindVertexArray(gpu->vao);
         boundVao_ = gpu->vao;

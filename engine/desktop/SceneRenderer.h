@@ -54,12 +54,22 @@ private:
         Vec3 ambientSky{1, 1, 1};
         Vec3 ambientGround{1, 1, 1};
     };
+    // One build of the mesh shader and where its uniforms are.
+    struct MeshShader {
+        MeshShader(const GlInfo& gl, bool textured);
+        GlProgram program;
+        GLint uModel, uViewProj, uNormal, uColor, uTint, uLightDir, uLightColor, uAmbientSky,
+            uAmbientGround, uCameraPos, uRim, uFog, uFogColor, uTexture;
+    };
     struct Sorted {
         float depth; // along the view axis
         MeshRenderer* renderer;
     };
     static Lighting LightingOf(const RenderRegistry& registry, const EnvironmentSettings* env);
     static const EnvironmentSettings* EnvironmentOf(const RenderRegistry& registry);
+    // The per-frame uniforms of both mesh shaders.
+    void SetFrameUniforms(const MeshShader& shader, const Mat4& viewProj, const Lighting& light,
+                          const Vec3& eye, const EnvironmentSettings* env);
     void DrawMesh(MeshRenderer& renderer, const EnvironmentSettings* env);
     void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
     void DrawShadows(const Camera& camera, const RenderRegistry& registry, const Mat4& viewProj,
@@ -72,18 +82,17 @@ private:
 
     GpuMeshCache& meshes_;
     TextureCache& textures_;
-    GlProgram meshProgram_;
+    MeshShader plainMesh_, texturedMesh_;
     GlProgram particleProgram_;
     GlProgram skyProgram_;
-    GLint uModel_, uViewProj_, uNormal_, uColor_, uTint_, uLightDir_, uLightColor_, uAmbientSky_,
-        uAmbientGround_, uCameraPos_, uRim_, uFog_, uFogColor_, uTexture_;
     GLint uParticleViewProj_, uParticleInnerEdge_;
-    GLint uSkyInverse_, uSkyCameraPos_, uSkyTop_, uSkyHorizon_, uSkyBottom_, uSkyCurve_;
+    GLint uSkyInverse_, uSkyCameraPos_, uSkyTop_, uSkyHorizon_, uSkyBottom_, uSkyCurve_, uSkyCells_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint skyVao_ = 0;
     // What DrawMesh last bound; kUnbound after other drawing may have changed it.
     static constexpr GLuint kUnbound = ~0u;
     GLuint boundTexture_ = kUnbound, boundVao_ = kUnbound;
+    const MeshShader* boundShader_ = nullptr;
     std::vector<Sorted> opaque_;
     std::vector<Sorted> transparent_;
     std::vector<float> particleVertices_;

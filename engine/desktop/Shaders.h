@@ -11,7 +11,8 @@ namespace engine::desktop::shaders {
 // model's own-coloured parts too), times the texture; a rim light on faces turning away
 // from the eye; fog by depth along the view last. The light is worked out per vertex (the same
 // as per pixel on flat faces, and the models are low and faceted), so few values are carried to
-// each pixel: a software rasteriser pays for every one.
+// each pixel: a software rasteriser pays for every one. Built twice: with TEXTURED defined for
+// materials that have a texture, and without, so an untextured pixel samples nothing.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,8 +30,10 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec4 uRim; // colour times the material's strength; w: the width's power
 out vec3 vLit;
-out vec2 vUv;
 out float vDepth;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
@@ -39,7 +42,9 @@ void main() {
     float facing = max(dot(n, normalize(uCameraPosition - world.xyz)), 0.0);
     vec3 albedo = mix(mix(uColor.rgb, aColor.rgb, aColor.a), uTint.rgb, uTint.a);
     vLit = albedo * light + uRim.rgb * pow(1.0 - facing, uRim.w);
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     gl_Position = uViewProjection * world;
     vDepth = gl_Position.w;
 }
@@ -47,46 +52,60 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vLit;
-in vec2 vUv;
 in float vDepth;
 uniform vec4 uColor;
 uniform vec3 uFog; // start, 1 / (end - start), the most it covers
 uniform vec3 uFogColor;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
+#else
+    const vec4 texel = vec4(1.0);
+#endif
     float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
     fragColor = vec4(mix(vLit * texel.rgb, uFogColor, fog), uColor.a * texel.a);
 }
 )";
 
-// The sky: one triangle over the whole view at the far plane, coloured by how high the view
-// direction through each pixel points.
+// The sky: a grid of cells over the whole view at the far plane, each vertex coloured by how
+// high the view direction through it points, so a pixel only blends its corners' colours.
+// The grid comes from the vertex numbers alone: six per cell, kSkyColumns x kSkyRows cells.
+inline constexpr int kSkyColumns = 4;
+inline constexpr int kSkyRows = 24;
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
-out vec3 vDirection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform float uSkyCurve;
+uniform vec2 uSkyCells; // columns, rows
+out vec3 vColor;
+const vec2 kCorners[6] = vec2[6](vec2(0, 0), vec2(0, 1), vec2(1, 1), vec2(0, 0), vec2(1, 1),
+                                 vec2(1, 0));
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    int cell = gl_VertexID / 6;
+    int columns = int(uSkyCells.x);
+    vec2 grid = vec2(float(cell % columns), float(cell / columns)) + kCorners[gl_VertexID % 6];
+    vec2 p = grid / uSkyCells * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vDirection = far.xyz / far.w - uCameraPosition;
+    float h = normalize(far.xyz / far.w - uCameraPosition).y;
+    float t = pow(abs(h), uSkyCurve);
+    vColor = h >= 0.0 ? mix(uSkyHorizon, uSkyTop, t) : mix(uSkyHorizon, uSkyBottom, t);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec3 vDirection;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyBottom;
-uniform float uSkyCurve;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    float h = normalize(vDirection).y;
-    float t = pow(abs(h), uSkyCurve);
-    vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyTop, t) : mix(uSkyHorizon, uSkyBottom, t);
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
