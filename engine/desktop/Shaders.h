@@ -138,63 +138,77 @@ void main() {
 }
 )";
 
-// UI: tinted pictures (a white texel when there is none), distance-field text, and shaped
-// images: a rounded rectangle (local point from its centre, half size, corner radius) whose
-// edge is smoothed over a pixel or faded over a blur width, for rounded panels and shadows.
+// UI: tinted pictures (or flat colour), distance-field text, and shaped images: a rounded
+// rectangle (local point from its centre, half size, corner radius) whose edge is smoothed over
+// a pixel or faded over a blur width, for rounded panels and shadows. Built once per kind with
+// TEXT, or with TEXTURED and SHAPED as the kind needs, so a pixel pays for its own kind alone.
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
-layout(location = 4) in vec4 aShape;
-layout(location = 5) in vec2 aEdge;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec2 aEdge;
 uniform mat4 uProjection;
-out vec2 vUv;
 out vec4 vColor;
-out float vMode;
+#if defined(TEXTURED) || defined(TEXT)
+out vec2 vUv;
+#endif
+#ifdef SHAPED
 out vec4 vShape;
 out vec2 vEdge;
+#endif
 void main() {
-    vUv = aUv;
     vColor = aColor;
-    vMode = aMode;
+#if defined(TEXTURED) || defined(TEXT)
+    vUv = aUv;
+#endif
+#ifdef SHAPED
     vShape = aShape;
     vEdge = aEdge;
+#endif
     gl_Position = uProjection * vec4(aPosition, 1.0);
 }
 )";
 
 inline constexpr const char* kUiFragment = R"(
-in vec2 vUv;
 in vec4 vColor;
-in float vMode; // 0 picture, 1 text, 2 shaped picture
+#if defined(TEXTURED) || defined(TEXT)
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#ifdef SHAPED
 in vec4 vShape; // xy: the point from the shape's centre, zw: its half size
 in vec2 vEdge;  // x: corner radius, y: blur width (0: a crisp edge)
-uniform sampler2D uTexture;
+#endif
 out vec4 fragColor;
+#ifdef TEXT
 // The rim ends about two pixels of the 48-pixel bake outside the glyph's edge (field value 0.5).
 const float kRimEdge = 0.33;
 const float kRimAlpha = 0.6;
+#endif
 void main() {
-    if (vMode > 0.5 && vMode < 1.5) {
-        float d = texture(uTexture, vUv).r;
-        float w = max(fwidth(d) * 0.75, 1.0 / 255.0);
-        float fill = smoothstep(0.5 - w, 0.5 + w, d);
-        // A soft dark rim keeps light text readable over a light ground or a bright button.
-        float rim = smoothstep(kRimEdge - w, kRimEdge + w, d) * kRimAlpha * (1.0 - fill);
-        float a = fill + rim;
-        vec3 rgb = a > 0.0 ? vColor.rgb * (fill / a) : vColor.rgb;
-        fragColor = vec4(rgb, vColor.a * a);
-    } else {
-        vec4 c = vColor * texture(uTexture, vUv);
-        if (vMode > 1.5) {
-            vec2 q = abs(vShape.xy) - vShape.zw + vEdge.x;
-            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vEdge.x;
-            float w = max(vEdge.y, fwidth(d));
-            c.a *= 1.0 - smoothstep(-0.5 * w, 0.5 * w, d);
-        }
-        fragColor = c;
-    }
+#ifdef TEXT
+    float d = texture(uTexture, vUv).r;
+    float w = max(fwidth(d) * 0.75, 1.0 / 255.0);
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+    // A soft dark rim keeps light text readable over a light ground or a bright button.
+    float rim = smoothstep(kRimEdge - w, kRimEdge + w, d) * kRimAlpha * (1.0 - fill);
+    float a = fill + rim;
+    vec3 rgb = a > 0.0 ? vColor.rgb * (fill / a) : vColor.rgb;
+    fragColor = vec4(rgb, vColor.a * a);
+#else
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+#ifdef SHAPED
+    vec2 q = abs(vShape.xy) - vShape.zw + vEdge.x;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vEdge.x;
+    float w = max(vEdge.y, fwidth(d));
+    c.a *= 1.0 - smoothstep(-0.5 * w, 0.5 * w, d);
+#endif
+    fragColor = c;
+#endif
 }
 )";
 

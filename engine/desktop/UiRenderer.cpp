@@ -16,10 +16,28 @@
 namespace engine::desktop {
 
 UiRenderer::UiRenderer(const GlInfo& gl, TextureCache& textures, FontLibrary& fonts)
-    : textures_(textures), fonts_(fonts),
-      program_(gl, "ui", shaders::kUiVertex, shaders::kUiFragment) {
-    uProjection_ = program_.Uniform("uProjection");
-    uTexture_ = program_.Uniform("uTexture");
+    : textures_(textures), fonts_(fonts) {
+    const struct {
+        const char* name;
+        const char* defines;
+    } kinds[kModes] = {{"ui flat", ""},
+                       {"ui picture", "#define TEXTURED\n"},
+                       {"ui text", "#define TEXT\n"},
+                       {"ui shaped", "#define SHAPED\n"},
+                       {"ui shaped picture", "#define TEXTURED\n#define SHAPED\n"}};
+    for (int i = 0; i < kModes; ++i) {
+        Program& p = programs_[i];
+        p.program = std::make_unique<GlProgram>(
+            gl, kinds[i].name, std::string(kinds[i].defines) + shaders::kUiVertex,
+            std::string(kinds[i].defines) + shaders::kUiFragment);
+        p.uProjection = p.program->Uniform("uProjection");
+        p.uTexture = p.program->Uniform("uTexture");
+        if (p.uTexture >= 0) {
+            p.program->Use();
+            glUniform1i(p.uTexture, 0);
+        }
+    }
+    glUseProgram(0);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -29,9 +47,11 @@ UiRenderer::UiRenderer(const GlInfo& gl, TextureCache& textures, FontLibrary& fo
         GLuint location;
         GLint count;
         size_t offset;
-    } attributes[] = {{0, 3, offsetof(Vertex, x)},  {1, 2, offsetof(Vertex, u)},
-                      {2, 4, offsetof(Vertex, r)},  {3, 1, offsetof(Vertex, mode)},
-                      {4, 4, offsetof(Vertex, sx)}, {5, 2, offsetof(Vertex, radius)}};
+    } attributes[] = {{0, 3, offsetof(Vertex, x)},
+                      {1, 2, offsetof(Vertex, u)},
+                      {2, 4, offsetof(Vertex, r)},
+                      {3, 4, offsetof(Vertex, sx)},
+                      {4, 2, offsetof(Vertex, radius)}};
     for (const auto& a : attributes) {
         glEnableVertexAttribArray(a.location);
         glVertexAttribPointer(a.location, a.count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -55,30 +75,37 @@ void UiRenderer::Begin(Vec2 size) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     texture_ = textures_.white().id;
     font_ = nullptr;
+    mode_ = kFlat;
     vertices_.clear();
 }
 
 void UiRenderer::SetProjection(const Mat4& projection) {
-    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+    projection_ = projection;
+    ++projectionSerial_;
 }
 
-void UiRenderer::Bind(GLuint texture, GpuFont* font, UiDrawStats& stats) {
-    if (texture_ == texture) return;
+void UiRenderer::Bind(GLuint texture, GpuFont* font, Mode mode, UiDrawStats& stats) {
+    if (texture_ == texture && mode_ == mode) return;
     Flush(stats);
     texture_ = texture;
     font_ = font;
+    mode_ = mode;
 }
 
 void UiRenderer::Flush(UiDrawStats& stats) {
     if (vertices_.empty()) return;
     if (font_) FontLibrary::Upload(*font_);
+    Program& p = programs_[mode_];
+    p.program->Use();
+    if (p.projectionSet != projectionSerial_) {
+        glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, glm::value_ptr(projection_));
+        p.projectionSet = projectionSerial_;
+    }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
@@ -87,10 +114,8 @@ void UiRenderer::Flush(UiDrawStats& stats) {
     ++stats.batches;
 }
 
-void UiRenderer::Emit(const Vec3& p, Vec2 uv, const Color& c, Mode mode, const Shape* shape,
-                      Vec2 local) {
-    Vertex v{p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(mode),
-             0,   0,   0,   0,    0,    0};
+void UiRenderer::Emit(const Vec3& p, Vec2 uv, const Color& c, const Shape* shape, Vec2 local) {
+    Vertex v{p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 0, 0};
     if (shape) {
         v.sx = local.x - shape->centre.x;
         v.sy = local.y - shape->centre.y;
@@ -136,17 +161,19 @@ void UiRenderer::DrawImage(const UiDrawItem& item, const Image& image, float alp
         body.radius = std::clamp(style->cornerRadius, 0.0f, std::min(body.half.x, body.half.y));
         bottom = style->bottomShade;
         if (!style->shadows.empty()) {
-            Bind(textures_.white().id, nullptr, stats);
+            Bind(textures_.white().id, nullptr, kShapedFlat, stats);
             for (const ImageShadow& shadow : style->shadows)
                 DrawShadow(item, shadow, body, c.a);
         }
     }
-    Bind(texture.id, nullptr, stats);
-    const Mode mode = body.radius > 0 ? kShaped : kPicture;
+    const bool pictured = texture.id != textures_.white().id;
+    const Mode mode =
+        body.radius > 0 ? (pictured ? kShaped : kShapedFlat) : (pictured ? kPicture : kFlat);
+    Bind(texture.id, nullptr, mode, stats);
     for (const ShapeVertex& v : shape_) {
         // The shade fades from the bottom edge of the rectangle to nothing at its top.
         const Color shade = Color::Lerp(bottom, Color::White(), std::clamp(v.uv.y, 0.0f, 1.0f));
-        Emit(Map(item, v.position), v.uv, Multiply(c, shade), mode, &body, v.position);
+        Emit(Map(item, v.position), v.uv, Multiply(c, shade), &body, v.position);
     }
 }
 
@@ -166,7 +193,7 @@ void UiRenderer::DrawShadow(const UiDrawItem& item, const ImageShadow& shadow, c
     const Vec2 lo = s.centre - reach, hi = s.centre + reach;
     const Vec2 bl = lo, tl{lo.x, hi.y}, tr = hi, br{hi.x, lo.y};
     for (const Vec2& p : {bl, br, tr, bl, tr, tl}) // counter-clockwise
-        Emit(Map(item, p), {0.5f, 0.5f}, c, kShaped, &s, p);
+        Emit(Map(item, p), {0.5f, 0.5f}, c, &s, p);
 }
 
 void UiRenderer::DrawText(const UiDrawItem& item, const Text& text, float alpha) {
@@ -179,12 +206,12 @@ void UiRenderer::DrawText(const UiDrawItem& item, const Text& text, float alpha)
         Vec3 bl = Map(item, q.min), tl = Map(item, {q.min.x, q.max.y}), tr = Map(item, q.max),
              br = Map(item, {q.max.x, q.min.y});
         Vec2 uvBl = q.uvMin, uvTl{q.uvMin.x, q.uvMax.y}, uvTr = q.uvMax, uvBr{q.uvMax.x, q.uvMin.y};
-        Emit(bl, uvBl, c, kText);
-        Emit(tl, uvTl, c, kText);
-        Emit(tr, uvTr, c, kText);
-        Emit(bl, uvBl, c, kText);
-        Emit(tr, uvTr, c, kText);
-        Emit(br, uvBr, c, kText);
+        Emit(bl, uvBl, c);
+        Emit(tl, uvTl, c);
+        Emit(tr, uvTr, c);
+        Emit(bl, uvBl, c);
+        Emit(tr, uvTr, c);
+        Emit(br, uvBr, c);
     }
 }
 
@@ -214,7 +241,7 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, const Camera* camera
         } else if (const auto* text = TypeCast::To<Text>(*item.graphic)) {
             if (text->text.empty()) continue;
             GpuFont& font = fonts_.Get(text->font);
-            Bind(font.texture, &font, stats);
+            Bind(font.texture, &font, kText, stats);
             DrawText(item, *text, alpha);
             ++stats.texts;
         }
@@ -230,6 +257,7 @@ void UiRenderer::DrawMarkers(const std::vector<ScreenMarker>& markers, const Cam
     const float inset = kMarkerInsetUnits * scale;
     Begin(size);
     SetProjection(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+    Bind(textures_.white().id, nullptr, kFlat, stats);
     for (const ScreenMarker& m : markers) {
         Vec2 place, dir;
         if (!PlaceEdgeMarker(camera.WorldToScreenPoint(m.worldPosition), size, inset, place, dir))
@@ -239,9 +267,9 @@ void UiRenderer::DrawMarkers(const std::vector<ScreenMarker>& markers, const Cam
         Vec2 tip = place + dir * (length * 0.6f);
         Vec2 back = place - dir * (length * 0.4f);
         Vec2 a = back + side * (length * 0.45f), b = back - side * (length * 0.45f);
-        Emit({tip, 0}, {0, 0}, m.color, kPicture);
-        Emit({a, 0}, {0, 0}, m.color, kPicture);
-        Emit({b, 0}, {0, 0}, m.color, kPicture);
+        Emit({tip, 0}, {0, 0}, m.color);
+        Emit({a, 0}, {0, 0}, m.color);
+        Emit({b, 0}, {0, 0}, m.color);
         ++stats.markers;
     }
     Flush(stats);

@@ -3,7 +3,7 @@
 // opacity and its pressed tint multiplied in. Screen-space
 // canvases draw in pixels over everything; world-space canvases through the main camera.
 // Also draws the off-screen markers as arrows at the screen's edge. Vertices are batched
-// until the texture or the space changes.
+// until the texture, the kind of drawing (its shader) or the space changes.
 #pragma once
 
 #include "engine/core/Color.h"
@@ -16,6 +16,7 @@
 #include "engine/desktop/TextureCache.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -46,23 +47,24 @@ public:
                      float scale, UiDrawStats& stats);
 
 private:
-    // What the fragment shader does with a vertex's triangle.
-    enum Mode : int { kPicture = 0, kText = 1, kShaped = 2 };
+    // What a triangle's pixels do, each kind with a shader of its own: flat colour, a tinted
+    // picture, text, a flat or a pictured rounded rectangle.
+    enum Mode : int { kFlat, kPicture, kText, kShapedFlat, kShaped, kModes };
     // A rounded rectangle in the item's own space.
     struct Shape {
         Vec2 centre{0, 0}, half{0, 0};
         float radius = 0, blur = 0;
     };
     struct Vertex {
-        float x, y, z, u, v, r, g, b, a, mode;
+        float x, y, z, u, v, r, g, b, a;
         float sx, sy, hx, hy, radius, blur; // the point from the shape's centre; its half size
     };
     void Begin(Vec2 size);
     void SetProjection(const Mat4& projection);
-    // Flushes first when the texture changes.
-    void Bind(GLuint texture, GpuFont* font, UiDrawStats& stats);
+    // Flushes first when the texture or the kind changes.
+    void Bind(GLuint texture, GpuFont* font, Mode mode, UiDrawStats& stats);
     void Flush(UiDrawStats& stats);
-    void Emit(const Vec3& p, Vec2 uv, const Color& c, Mode mode, const Shape* shape = nullptr,
+    void Emit(const Vec3& p, Vec2 uv, const Color& c, const Shape* shape = nullptr,
               Vec2 local = {0, 0});
     void DrawImage(const UiDrawItem& item, const Image& image, float alpha, UiDrawStats& stats);
     void DrawShadow(const UiDrawItem& item, const ImageShadow& shadow, const Shape& body,
@@ -73,8 +75,15 @@ private:
 
     TextureCache& textures_;
     FontLibrary& fonts_;
-    GlProgram program_;
-    GLint uProjection_, uTexture_;
+    struct Program {
+        std::unique_ptr<GlProgram> program;
+        GLint uProjection = -1, uTexture = -1;
+        int projectionSet = -1; // which projection it holds
+    };
+    Program programs_[kModes];
+    Mat4 projection_{1.0f};
+    int projectionSerial_ = 0;
+    Mode mode_ = kFlat;
     GLuint vao_ = 0, vbo_ = 0;
     GLuint texture_ = 0;
     GpuFont* font_ = nullptr;
