@@ -1,10 +1,11 @@
 // Frame time of a level at 200 enemies with the renderer on, offscreen (SDL's offscreen video
 // driver, EGL; a software renderer counts). The enemies are 200 capsules, each walking the
 // navmesh as a crowd agent with a kinematic capsule body, back and forth across a 40 x 40 m
-// arena with obstacles, under the game's camera, a light and a small HUD. The baseline is the
-// same world with the renderer switched off, measured in the same run; the frame is split
-// into update, physics, navigation and render, and the ratio of the two frames is printed.
-// Built only with the desktop front end.
+// arena with obstacles, under the game's camera, a light, the game's render quality and a small
+// HUD. The baselines are the same world with the renderer switched off, and a frame that only
+// clears the window, measured in the same run; the frame is split into update, physics,
+// navigation and render, and the ratios are printed. The window is 540 x 960 unless
+// BENCH_WINDOW says otherwise ("1080x1920"). Built only with the desktop front end.
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Entity.h"
@@ -19,7 +20,9 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +35,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kEnemies = 200;
 constexpr int kWarmupFrames = 120;
+// What the game's quality asks of meshes small on screen (assets/scenes/Game.json).
+constexpr const char* kSimplerBelowPixels = "80";
 
 std::string AssetsFolder() {
     // bench/ sits beside assets/ in the source tree.
@@ -42,6 +47,8 @@ desktop::DesktopWindow& Window() {
     static std::unique_ptr<desktop::DesktopWindow> window = [] {
         desktop::DesktopWindow::UseOffscreenDriver();
         desktop::WindowSettings s;
+        if (const char* size = std::getenv("BENCH_WINDOW"))
+            std::sscanf(size, "%dx%d", &s.width, &s.height);
         s.hidden = true;
         s.vsync = false;
         return std::make_unique<desktop::DesktopWindow>(s);
@@ -74,6 +81,7 @@ const char* kScene = R"({ "name": "Stage", "children": [
     { "name": "Main Camera", "tag": "MainCamera", "position": [0, 14, -26], "rotation": [35, 0, 0],
       "components": [ { "type": "Camera", "fieldOfView": 60, "backgroundColor": "#87CEEB" } ] },
     { "name": "Sun", "rotation": [50, -30, 0], "components": [ { "type": "Light" } ] },
+    { "name": "Quality", "components": [ { "type": "RenderQuality", "simplerBelowPixels": %LOD% } ] },
     { "name": "HUD", "components": [ { "type": "Canvas", "matchWidthOrHeight": 0.5 } ],
       "children": [
         { "name": "Bar", "components": [
@@ -89,6 +97,11 @@ const char* kScene = R"({ "name": "Stage", "children": [
             { "type": "RectTransform", "anchorMin": [0.6, 0.96], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
             { "type": "Text", "text": "1250", "fontSize": 60, "alignment": "MiddleRight" } ] } ] } ] })";
 
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+    text.replace(text.find(what), what.size(), with);
+    return text;
+}
+
 // The world of the benchmark: built, baked and walked for a while before measuring.
 struct Stage {
     Stage() {
@@ -101,7 +114,7 @@ struct Stage {
             {"Red", R"({ "type": "Material", "color": "#D03A2F" })"},
             {"Arena", kArena},
             {"Grunt", kEnemy},
-            {"Stage", kScene},
+            {"Stage", Replace(kScene, "%LOD%", kSimplerBelowPixels)},
         });
         desktop::RendererSettings rs;
         rs.assetsFolder = AssetsFolder();
@@ -142,7 +155,7 @@ struct Stage {
     std::vector<Ref<NavMeshAgent>> agents;
 };
 
-double g_baseline = 0, g_rendered = 0;
+double g_baseline = 0, g_rendered = 0, g_clear = 0;
 
 void Measure(benchmark::State& state, bool render) {
     Stage stage;
@@ -166,7 +179,10 @@ void Measure(benchmark::State& state, bool render) {
     state.counters["physics_ms"] = physics * 1000 / n;
     state.counters["navigation_ms"] = navigation * 1000 / n;
     state.counters["render_ms"] = draw * 1000 / n;
-    if (render) state.counters["meshes"] = stage.renderer->lastStats().scene.meshes;
+    if (render) {
+        state.counters["meshes"] = stage.renderer->lastStats().scene.meshes;
+        state.counters["simpler"] = stage.renderer->lastStats().scene.simpler;
+    }
     double frameMs = (update + physics + navigation + draw) * 1000 / n;
     (render ? g_rendered : g_baseline) = frameMs;
 }
@@ -177,6 +193,22 @@ void BM_FrameRendererOff(benchmark::State& state) {
 void BM_FrameRendererOn(benchmark::State& state) {
     Measure(state, true);
 }
+// The least a frame costs the rasteriser at this size: clearing the window, and nothing more.
+void BM_FrameClearOnly(benchmark::State& state) {
+    Window();
+    int64_t frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        glClearColor(0.5f, 0.7f, 0.9f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glFinish();
+        ++frames;
+    }
+    g_clear = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() *
+              1000 / static_cast<double>(frames);
+}
+
+BENCHMARK(BM_FrameClearOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FrameRendererOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameRendererOn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -188,10 +220,15 @@ int main(int argc, char** argv) {
     const desktop::GlInfo& gl = Window().gl();
     benchmark::AddCustomContext("renderer", gl.renderer + " (" + gl.version + ")");
     benchmark::AddCustomContext("enemies", std::to_string(kEnemies));
+    benchmark::AddCustomContext("window", std::to_string(Window().drawableWidth()) + "x" +
+                                              std::to_string(Window().drawableHeight()));
     benchmark::RunSpecifiedBenchmarks();
     if (g_baseline > 0 && g_rendered > 0)
         std::printf("\nframe with the renderer on: %.2f ms, off: %.2f ms (x%.2f); renderer: %s\n",
                     g_rendered, g_baseline, g_rendered / g_baseline, gl.renderer.c_str());
+    if (g_clear > 0 && g_rendered > 0)
+        std::printf("frame with the renderer on: %.2f ms, a clear-only frame: %.2f ms (x%.2f)\n",
+                    g_rendered, g_clear, g_rendered / g_clear);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,12 +4,15 @@
 #include "engine/render/Picture.h"
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiPointerRouter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace engine::desktop {
@@ -27,6 +30,7 @@ Renderer::Renderer(World& world, const GlInfo& gl, const RendererSettings& setti
     scene_ = std::make_unique<SceneRenderer>(gl_, *meshes_, *textures_);
     debugViews_ = std::make_unique<DebugViews>(gl_, *meshes_);
     ui_ = std::make_unique<UiRenderer>(gl_, *textures_, *fonts_);
+    worldTarget_ = std::make_unique<WorldTarget>(gl_);
     markers_.reserve(256);
     cameras_.reserve(8);
 }
@@ -68,7 +72,31 @@ void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
             std::swap(cameras_[j - 1], cameras_[j]);
 
-    glViewport(0, 0, Screen::width(), Screen::height());
+    // The world at fewer pixels than the screen when the quality in force says so.
+    const int width = Screen::width(), height = Screen::height();
+    const RenderQuality* quality = registry.quality();
+    const float scale = quality && sceneView == SceneView::Lit ? quality->WorldScale(height) : 1.0f;
+    int worldWidth = width, worldHeight = height;
+    bool offscreen = false;
+    if (scale < 1 && !targetFailed_) {
+        worldWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+        worldHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+        offscreen = worldTarget_->Bind(worldWidth, worldHeight);
+        if (!offscreen) {
+            targetFailed_ = true;
+            worldWidth = width;
+            worldHeight = height;
+            Log::Warning("the driver cannot make the world's offscreen target of " +
+                         std::to_string(worldWidth) + " x " + std::to_string(worldHeight) +
+                         ": the world is drawn at the screen's size");
+        }
+    }
+    stats_.worldWidth = worldWidth;
+    stats_.worldHeight = worldHeight;
+    const Vec2 pixelScale(static_cast<float>(worldWidth) / static_cast<float>(width),
+                          static_cast<float>(worldHeight) / static_cast<float>(height));
+
+    glViewport(0, 0, worldWidth, worldHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -80,10 +108,15 @@ void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
     }
     for (Camera* c : cameras_) {
         if (sceneView == SceneView::Lit)
-            scene_->Draw(*c, registry, stats_.scene);
+            scene_->Draw(*c, registry, pixelScale, stats_.scene);
         else
             debugViews_->Draw(*c, registry, sceneView);
         ++stats_.cameras;
+    }
+
+    if (offscreen) {
+        worldTarget_->Present(width, height);
+        glViewport(0, 0, width, height);
     }
 
     const Camera* main = Camera::main();

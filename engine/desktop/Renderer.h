@@ -13,6 +13,7 @@
 #include "engine/desktop/ScreenMarker.h"
 #include "engine/desktop/TextureCache.h"
 #include "engine/desktop/UiRenderer.h"
+#include "engine/desktop/WorldTarget.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/ui/UiPointerRouter.h"
 
@@ -29,6 +30,7 @@ struct RendererSettings {
 
 struct RenderStats {
     int cameras = 0;
+    int worldWidth = 0, worldHeight = 0; // the pixels the world was drawn at
     SceneDrawStats scene;
     UiDrawStats ui;
 };
@@ -70,6 +72,8 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<DebugViews> debugViews_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<WorldTarget> worldTarget_;
+    bool targetFailed_ = false; // told once, then the world is drawn at the screen's size
     MarkerSource markerSource_;
     std::vector<ScreenMarker> markers_;
     std::vector<Camera*> cameras_;

@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderRegistry.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -133,12 +134,14 @@ SceneRenderer::Lighting SceneRenderer::LightingOf(const RenderRegistry& registry
     return out;
 }
 
-void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
+void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry, Vec2 pixelScale,
                          SceneDrawStats& stats) {
     const Rect r = camera.pixelRect();
-    if (r.width < 1 || r.height < 1) return;
-    const GLint x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
-    const GLsizei w = static_cast<GLsizei>(r.width), h = static_cast<GLsizei>(r.height);
+    const GLint x = static_cast<GLint>(std::lround(r.x * pixelScale.x)),
+                y = static_cast<GLint>(std::lround(r.y * pixelScale.y));
+    const GLsizei w = static_cast<GLsizei>(std::lround((r.x + r.width) * pixelScale.x)) - x,
+                  h = static_cast<GLsizei>(std::lround((r.y + r.height) * pixelScale.y)) - y;
+    if (w < 1 || h < 1) return;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -174,6 +177,13 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     opaque_.clear();
     transparent_.clear();
     const Frustum frustum(viewProj);
+    // A sphere of radius r at depth d spans r * toPixels / d pixels across (r * toPixels when
+    // the projection is orthographic).
+    const Mat4& projection = camera.projectionMatrix();
+    const bool orthographic = projection[3][3] == 1.0f;
+    const float toPixels = projection[1][1] * static_cast<float>(h);
+    const RenderQuality* quality = registry.quality();
+    const float simplerBelow = quality ? quality->simplerBelowPixels : 0.0f;
     for (const Ref<MeshRenderer>& ref : registry.renderers()) {
         MeshRenderer* mr = ref.Get();
         if (!mr || !mr->isActiveAndEnabled() || !Visible(camera, mr->entity())) continue;
@@ -191,10 +201,21 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
             radius *= s;
         }
         if (!frustum.Intersects(centre, radius)) continue;
+        const Mesh* mesh = mr->drawMesh();
+        if (!mesh) continue;
         // By the middle of what it draws: a wide mesh (a theme's scenery) placed at the origin
         // lies mostly far off, and drawn after the ground it leaves the depth test more to do.
         float depth = (view * Vec4(b.center, 1)).z;
-        (color.a < 0.999f ? transparent_ : opaque_).push_back({depth, mr});
+        if (mesh->simpler() && simplerBelow > 0) {
+            const float along = (view * Vec4(centre, 1)).z;
+            const float pixels =
+                orthographic ? radius * toPixels : radius * toPixels / std::max(along, 1e-3f);
+            if (pixels < simplerBelow) {
+                mesh = mesh->simpler().get();
+                ++stats.simpler;
+            }
+        }
+        (color.a < 0.999f ? transparent_ : opaque_).push_back({depth, mr, mesh});
     }
     // Near to far, so the depth test spares the pixels hidden behind.
     std::sort(opaque_.begin(), opaque_.end(),
@@ -202,7 +223,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
     boundTexture_ = boundVao_ = kUnbound;
     boundShader_ = nullptr;
     for (const Sorted& o : opaque_) {
-        DrawMesh(*o.renderer, env);
+        DrawMesh(*o.renderer, *o.mesh, env);
         ++stats.meshes;
     }
     if (env) {
@@ -223,7 +244,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry,
         boundTexture_ = boundVao_ = kUnbound;
         boundShader_ = nullptr;
         for (const Sorted& t : transparent_) {
-            DrawMesh(*t.renderer, env);
+            DrawMesh(*t.renderer, *t.mesh, env);
             ++stats.transparentMeshes;
         }
         glDepthMask(GL_TRUE);
@@ -336,10 +357,9 @@ void SceneRenderer::DrawSoftQuads(const std::vector<float>& vertices, const Mat4
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawMesh(MeshRenderer& renderer, const EnvironmentSettings* env) {
-    const Mesh* mesh = renderer.drawMesh();
-    if (!mesh) return;
-    const GpuMesh* gpu = meshes_.Get(*mesh);
+void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Mesh& mesh,
+                             const EnvironmentSettings* env) {
+    const GpuMesh* gpu = meshes_.Get(mesh);
     if (!gpu) return;
     Mat4 model = renderer.transform().localToWorldMatrix();
     if (renderer.displayScale != 1) model = glm::scale(model, Vec3(renderer.displayScale));

@@ -21,6 +21,7 @@
 namespace engine {
 class Camera;
 class EnvironmentSettings;
+class Mesh;
 class MeshRenderer;
 class RenderRegistry;
 } // namespace engine
@@ -32,6 +33,7 @@ struct SceneDrawStats {
     int transparentMeshes = 0;
     int particles = 0;
     int shadows = 0;
+    int simpler = 0; // meshes drawn in their simpler version
     bool sky = false;
 };
 
@@ -42,8 +44,10 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Draws the camera's view into its part of the framebuffer (which has the Screen's size).
-    void Draw(const Camera& camera, const RenderRegistry& registry, SceneDrawStats& stats);
+    // Draws the camera's view into its part of the framebuffer, which has the Screen's size
+    // times `pixelScale` (less than one when the world gets fewer pixels than the screen).
+    void Draw(const Camera& camera, const RenderRegistry& registry, Vec2 pixelScale,
+              SceneDrawStats& stats);
     // The camera's particles marked to show over the user interface, without depth.
     void DrawOverUi(const Camera& camera, const RenderRegistry& registry, SceneDrawStats& stats);
 
@@ -64,13 +68,14 @@ private:
     struct Sorted {
         float depth; // along the view axis
         MeshRenderer* renderer;
+        const Mesh* mesh; // its mesh, or the simpler version when it shows small
     };
     static Lighting LightingOf(const RenderRegistry& registry, const EnvironmentSettings* env);
     static const EnvironmentSettings* EnvironmentOf(const RenderRegistry& registry);
     // The per-frame uniforms of both mesh shaders.
     void SetFrameUniforms(const MeshShader& shader, const Mat4& viewProj, const Lighting& light,
                           const Vec3& eye, const EnvironmentSettings* env);
-    void DrawMesh(MeshRenderer& renderer, const EnvironmentSettings* env);
+    void DrawMesh(MeshRenderer& renderer, const Mesh& mesh, const EnvironmentSettings* env);
     void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
     void DrawShadows(const Camera& camera, const RenderRegistry& registry, const Mat4& viewProj,
                      const EnvironmentSettings& env, SceneDrawStats& stats);

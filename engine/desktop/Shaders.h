@@ -109,6 +109,25 @@ void main() {
 }
 )";
 
+// The world's picture stretched over the screen: one triangle over the whole view.
+inline constexpr const char* kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(
+in vec2 vUv;
+uniform sampler2D uWorld;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uWorld, vUv).rgb, 1.0);
+}
+)";
+
 // Soft round quads (camera-facing particles, blob shadows lying on the ground): each vertex's
 // colour, fading out from `uInnerEdge` of the radius to its edge.
 inline constexpr const char* kSoftQuadVertex = R"(

@@ -20,6 +20,7 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
                 " vertices: its triangles use vertex " + std::to_string(index) +
                 " (set the triangles first, or Clear the mesh)");
     vertices_ = std::move(vertices);
+    simpler_ = nullptr; // it no longer shows this shape
 }
 
 void Mesh::SetTriangles(std::vector<int> triangles) {
@@ -34,6 +35,7 @@ void Mesh::SetTriangles(std::vector<int> triangles) {
                                           std::to_string(i) + "): it has " +
                                           std::to_string(vertices_.size()) + " vertices");
     triangles_ = std::move(triangles);
+    simpler_ = nullptr;
     RecalculateBounds();
 }
 
@@ -45,6 +47,7 @@ void Mesh::Clear() {
     tangents_.clear();
     colors_.clear();
     bounds_ = Bounds{};
+    simpler_ = nullptr;
 }
 
 void Mesh::RecalculateBounds() {

@@ -66,6 +66,14 @@ public:
     // coordinates (or normals) each tangent is any unit vector perpendicular to its normal.
     void RecalculateTangents();
 
+    // The same shape with fewer triangles, for when it shows small on screen; null when there
+    // is none (a cube has nothing to spare). The round built-ins and the models have one; a
+    // change of vertices or triangles drops it.
+    const std::shared_ptr<Mesh>& simpler() const { return simpler_; }
+    void SetSimpler(std::shared_ptr<Mesh> simpler) { simpler_ = std::move(simpler); }
+    // Sides around of a round built-in's simpler version made with `segments` sides.
+    static int SimplerSegments(int segments);
+
     // A copy with its own arrays.
     std::shared_ptr<Mesh> Clone() const { return std::make_shared<Mesh>(*this); }
 
@@ -91,6 +99,7 @@ private:
     std::vector<Vec4> tangents_;
     std::vector<Color> colors_;
     Bounds bounds_;
+    std::shared_ptr<Mesh> simpler_;
 };
 
 } // namespace engine

@@ -223,17 +223,18 @@ std::shared_ptr<Mesh> Prism(int) {
 struct Entry {
     const char* name;
     std::shared_ptr<Mesh> (*build)(int segments);
+    bool round; // made with sides around, so it has a simpler version
 };
-constexpr std::array<Entry, 10> kPrimitives{{{"cube", Cube},
-                                             {"sphere", Sphere},
-                                             {"capsule", Capsule},
-                                             {"cylinder", Cylinder},
-                                             {"plane", Plane},
-                                             {"quad", Quad},
-                                             {"cone", Cone},
-                                             {"dome", Dome},
-                                             {"torus", Torus},
-                                             {"prism", Prism}}};
+constexpr std::array<Entry, 10> kPrimitives{{{"cube", Cube, false},
+                                             {"sphere", Sphere, true},
+                                             {"capsule", Capsule, true},
+                                             {"cylinder", Cylinder, true},
+                                             {"plane", Plane, false},
+                                             {"quad", Quad, false},
+                                             {"cone", Cone, true},
+                                             {"dome", Dome, true},
+                                             {"torus", Torus, true},
+                                             {"prism", Prism, false}}};
 
 // A world may have changed a shared primitive; the next one starts from fresh ones.
 std::array<std::shared_ptr<Mesh>, kPrimitives.size()>& Cache() {
@@ -254,10 +255,20 @@ std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
     for (size_t i = 0; i < kPrimitives.size(); ++i)
         if (SameName(name, kPrimitives[i].name)) {
             auto& slot = Cache()[i];
-            if (!slot) slot = kPrimitives[i].build(kSegments);
+            if (!slot) {
+                slot = kPrimitives[i].build(kSegments);
+                if (kPrimitives[i].round)
+                    slot->SetSimpler(kPrimitives[i].build(SimplerSegments(kSegments)));
+            }
             return slot;
         }
     return nullptr;
+}
+
+int Mesh::SimplerSegments(int segments) {
+    // A third as many sides: 8 for the usual 24, still round to the eye a few dozen pixels
+    // across.
+    return std::max(4, (segments <= 0 ? kSegments : segments) / 3);
 }
 
 std::shared_ptr<Mesh> Mesh::BuildPrimitive(std::string_view name, int segments) {

@@ -75,6 +75,16 @@ void Place(Arrays& out, const Mesh& mesh, const Mat4& place, const Color& partCo
     }
 }
 
+std::shared_ptr<Mesh> Finish(const std::string& name, Arrays& a) {
+    auto built = std::make_shared<Mesh>(name);
+    built->SetVertices(std::move(a.v));
+    built->SetTriangles(std::move(a.tri));
+    built->SetNormals(std::move(a.n));
+    built->SetUV(std::move(a.uv));
+    built->SetColors(std::move(a.c));
+    return built;
+}
+
 } // namespace
 
 const std::shared_ptr<Mesh>& Model::mesh() {
@@ -84,38 +94,46 @@ const std::shared_ptr<Mesh>& Model::mesh() {
                         "the model \"" + name() + "\" contains itself through its parts");
     building_ = true;
     try {
-        Arrays a;
+        // The full model, and a simpler one from its parts' simpler versions.
+        Arrays full, simple;
+        bool simplified = false;
         for (size_t i = 0; i < parts.size(); ++i) {
             const ModelPart& p = parts[i];
-            const Mesh* source = nullptr;
-            std::shared_ptr<Mesh> own;
+            std::shared_ptr<Mesh> source, simpler;
             if (p.mesh.empty() == !p.model)
                 throw PartError(name(), i, "",
                                 p.model ? "a part has a \"mesh\" or a \"model\", not both"
                                         : "a part needs a \"mesh\" (a built-in) or a \"model\"");
             if (p.model) {
-                source = p.model->mesh().get();
+                source = p.model->mesh();
+                simpler = source->simpler();
             } else {
-                own = p.segments > 0 ? Mesh::BuildPrimitive(p.mesh, p.segments)
-                                     : Mesh::Primitive(p.mesh);
-                if (!own)
+                source = p.segments > 0 ? Mesh::BuildPrimitive(p.mesh, p.segments)
+                                        : Mesh::Primitive(p.mesh);
+                if (!source)
                     throw PartError(name(), i, "/mesh",
                                     "no built-in mesh named \"" + p.mesh +
                                         "\" (there are: " + KnownMeshes() + ")");
-                source = own.get();
+                simpler = p.segments > 0 && source->simpler() == nullptr
+                              ? Mesh::BuildPrimitive(p.mesh, Mesh::SimplerSegments(p.segments))
+                              : source->simpler();
+                if (simpler && simpler->triangles().size() >= source->triangles().size())
+                    simpler = nullptr;
             }
+            if (simpler) simplified = true;
+            const Mesh& low = simpler ? *simpler : *source;
             Mat4 place = glm::translate(Mat4(1), p.position) *
                          glm::mat4_cast(QuatFromEuler(p.rotation)) * glm::scale(Mat4(1), p.scale);
-            Place(a, *source, place, p.color);
-            if (p.mirror) Place(a, *source, glm::scale(Mat4(1), Vec3(-1, 1, 1)) * place, p.color);
+            const Mat4 mirrored = glm::scale(Mat4(1), Vec3(-1, 1, 1)) * place;
+            Place(full, *source, place, p.color);
+            Place(simple, low, place, p.color);
+            if (p.mirror) {
+                Place(full, *source, mirrored, p.color);
+                Place(simple, low, mirrored, p.color);
+            }
         }
-        auto built = std::make_shared<Mesh>(name());
-        built->SetVertices(std::move(a.v));
-        built->SetTriangles(std::move(a.tri));
-        built->SetNormals(std::move(a.n));
-        built->SetUV(std::move(a.uv));
-        built->SetColors(std::move(a.c));
-        mesh_ = std::move(built);
+        mesh_ = Finish(name(), full);
+        if (simplified) mesh_->SetSimpler(Finish(name() + " (simpler)", simple));
     } catch (...) {
         building_ = false;
         throw;

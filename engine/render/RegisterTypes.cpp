@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Rect.h"
+#include "engine/render/RenderQuality.h"
 
 namespace engine::render {
 
@@ -33,6 +34,7 @@ void RegisterTypes() {
     engine::RegisterType<engine::PictureShape>();
     engine::RegisterType<engine::Picture>();
     engine::RegisterType<engine::Rect>();
+    engine::RegisterType<engine::RenderQuality>();
 }
 
 } // namespace engine::render

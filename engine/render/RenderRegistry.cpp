@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 
 #include <algorithm>
 
@@ -53,6 +54,17 @@ void RenderRegistry::Add(Environment& e) {
 void RenderRegistry::Remove(Environment& e) {
     Erase(environments_, e);
 }
+void RenderRegistry::Add(RenderQuality& q) {
+    Insert(qualities_, q);
+}
+void RenderRegistry::Remove(RenderQuality& q) {
+    Erase(qualities_, q);
+}
 
+const RenderQuality* RenderRegistry::quality() const {
+    for (auto it = qualities_.rbegin(); it != qualities_.rend(); ++it)
+        if (const RenderQuality* q = it->Get(); q && q->isActiveAndEnabled()) return q;
+    return nullptr;
+}
 
 } // namespace engine

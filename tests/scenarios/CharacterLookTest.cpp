@@ -277,7 +277,9 @@ TEST_F(CharacterLook, AStruckEnemyLightsUpAllOver) {
             flashes->Flash(*enemy); // drawn at once: the flash at its strongest
             const engine::desktop::Pixels struck = Render();
             const Footprint body = Compare(still, empty, 0.12f);
-            ASSERT_GT(body.count, 150);
+            // Enough pixels for the share below to mean something (small enemies show their
+            // simpler, slightly slimmer version at this size).
+            ASSERT_GT(body.count, 100);
             // Of the pixels the enemy covers, how many the flash turns towards its colour.
             int lit = 0;
             for (int y = 0; y < kHeight; ++y)

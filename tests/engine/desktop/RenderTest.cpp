@@ -5,8 +5,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+
+#include <epoxy/gl.h>
 
 namespace desktop_test {
 namespace {
@@ -179,6 +182,61 @@ TEST_F(SceneRender, CamerasDrawInDepthOrderIntoTheirViewports) {
     EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 4, kHeight / 2), {255, 0, 0}));
     EXPECT_TRUE(ColourNear(PixelAt(p, kWidth * 3 / 4, kHeight / 2), kSky));
     EXPECT_EQ(renderer->lastStats().cameras, 2);
+}
+
+// A quality that caps the world's height draws it at fewer pixels and stretches it over the
+// whole screen: the picture keeps its place, and only the pixel count changes.
+TEST_F(SceneRender, TheWorldDrawnAtFewerPixelsStillFillsTheScreen) {
+    AddLight("[30, 0, 0]");
+    Spawn(R"({ "name": "Box", "scale": [2, 2, 2],
+               "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })");
+    auto quality = Spawn(R"({ "name": "Quality", "components": [ { "type": "RenderQuality" } ] })");
+    const struct {
+        int maxWorldHeight, width, height;
+    } cases[] = {{0, kWidth, kHeight},
+                 {kHeight * 2, kWidth, kHeight},
+                 {kHeight / 2, kWidth / 2, kHeight / 2}};
+    for (const auto& c : cases) {
+        quality->GetComponent<engine::RenderQuality>()->maxWorldHeight = c.maxWorldHeight;
+        // Nothing of the last picture may pass for this one.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Pixels p = Render();
+        SCOPED_TRACE("maxWorldHeight " + std::to_string(c.maxWorldHeight));
+        EXPECT_EQ(renderer->lastStats().worldWidth, c.width);
+        EXPECT_EQ(renderer->lastStats().worldHeight, c.height);
+        Rgb centre = PixelAt(p, kWidth / 2, kHeight / 2);
+        EXPECT_GT(centre.r, 60);
+        EXPECT_LT(centre.g, 10);
+        // Every corner shows the sky, the far ones too: the world is not left in one corner.
+        for (auto [x, y] :
+             {std::pair{3, 3}, {kWidth - 4, 3}, {3, kHeight - 4}, {kWidth - 4, kHeight - 4}})
+            EXPECT_TRUE(ColourNear(PixelAt(p, x, y), kSky)) << "at " << x << ", " << y;
+    }
+}
+
+// Small on screen, a round mesh shows its simpler version; large, its own.
+TEST_F(SceneRender, MeshesSmallOnScreenDrawTheirSimplerVersion) {
+    AddLight("[30, 0, 0]");
+    auto ball = Spawn(R"({ "name": "Ball", "components": [
+        { "type": "MeshRenderer", "mesh": "sphere", "material": "@Red" } ] })");
+    auto quality = Spawn(R"({ "name": "Quality", "components": [
+        { "type": "RenderQuality" } ] })");
+    // The camera is 10 m off: the sphere around a 1 m ball's box spans about 48 pixels of 320,
+    // a 4 m ball's about 190.
+    const struct {
+        float scale, below;
+        int simpler;
+    } cases[] = {{1, 60, 1}, {4, 60, 0}, {1, 0, 0}};
+    for (const auto& c : cases) {
+        ball->transform().SetLocalScale(engine::Vec3(c.scale));
+        quality->GetComponent<engine::RenderQuality>()->simplerBelowPixels = c.below;
+        Pixels p = Render();
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", below " + std::to_string(c.below));
+        EXPECT_EQ(renderer->lastStats().scene.simpler, c.simpler);
+        EXPECT_EQ(renderer->lastStats().scene.meshes, 1);
+        EXPECT_GT(PixelAt(p, kWidth / 2, kHeight / 2).r, 60); // drawn either way
+    }
 }
 
 TEST_F(SceneRender, OffScreenMarkersSitAtTheEdgeTowardsTheirPoint) {

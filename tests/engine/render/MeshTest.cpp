@@ -130,6 +130,22 @@ TEST_F(MeshTest, RoundPrimitivesCanBeMadeWithFewerSidesAndKeepTheirSize) {
     EXPECT_EQ(Mesh::BuildPrimitive("teapot", 8), nullptr);
 }
 
+TEST_F(MeshTest, RoundPrimitivesHaveASimplerVersionOfTheSameSizeAndFlatOnesNone) {
+    for (const char* name : {"sphere", "capsule", "cylinder", "cone", "dome", "torus"}) {
+        SCOPED_TRACE(name);
+        auto usual = Mesh::Primitive(name);
+        ASSERT_TRUE(usual->simpler());
+        EXPECT_LT(usual->simpler()->triangles().size(), usual->triangles().size() / 2);
+        ExpectNear(usual->simpler()->bounds().size(), usual->bounds().size());
+    }
+    for (const char* name : {"cube", "plane", "quad", "prism"})
+        EXPECT_EQ(Mesh::Primitive(name)->simpler(), nullptr) << name;
+    // A mesh given new geometry no longer shows the old shape's simpler version.
+    Mesh changed = *Mesh::Primitive("sphere");
+    changed.SetTriangles({0, 1, 2});
+    EXPECT_EQ(changed.simpler(), nullptr);
+}
+
 TEST_F(MeshTest, ANewWorldStartsFromUnchangedPrimitives) {
     Mesh::Primitive("quad")->SetTriangles({});
     Mesh::Primitive("quad")->SetVertices({{9, 9, 9}});

@@ -122,6 +122,25 @@ TEST_F(ModelTest, RenderersShowTheModelAndShareOneMesh) {
     ExpectNear(a->GetComponent<MeshRenderer>()->bounds().size(), {2, 2, 2});
 }
 
+TEST_F(ModelTest, TheSimplerModelTakesEachPartsSimplerVersionInTheSamePlace) {
+    Load("Head", R"({ "type": "Model", "parts": [ { "mesh": "sphere", "segments": 12 } ] })");
+    Model& m = Load("Figure", R"({ "type": "Model", "parts": [
+        { "mesh": "cube", "position": [0, 1, 0] },
+        { "mesh": "capsule", "position": [2, 0, 0], "mirror": true },
+        { "model": "@Head", "position": [0, 3, 0] } ] })");
+    const Mesh& full = *m.mesh();
+    ASSERT_TRUE(full.simpler());
+    const Mesh& low = *full.simpler();
+    EXPECT_LT(low.triangles().size(), full.triangles().size() / 2);
+    ExpectNear(low.bounds().min(), full.bounds().min(), 1e-3f);
+    ExpectNear(low.bounds().max(), full.bounds().max(), 1e-3f);
+    EXPECT_EQ(low.colors().size(), low.vertexCount());
+    // A model of flat parts alone has nothing to spare.
+    EXPECT_EQ(
+        Load("Crate", R"({ "type": "Model", "parts": [ { "mesh": "cube" } ] })").mesh()->simpler(),
+        nullptr);
+}
+
 TEST_F(ModelTest, BrokenPartsAreReportedWithTheModelAndThePart) {
     struct Case {
         const char* json;
