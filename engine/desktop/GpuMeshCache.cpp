@@ -53,7 +53,7 @@ uint64_t GpuMeshCache::Signature(const Mesh& mesh) {
     return h;
 }
 
-const GpuMesh* GpuMeshCache::Get(const Mesh& mesh) {
+GpuMesh* GpuMeshCache::Get(const Mesh& mesh) {
     if (mesh.triangles().empty() || mesh.vertices().empty()) return nullptr;
     Entry& e = entries_[&mesh];
     uint64_t signature = Signature(mesh);

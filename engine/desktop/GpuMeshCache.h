@@ -17,6 +17,7 @@ namespace engine::desktop {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    bool instanceAttributes = false; // its array also reads the scene's instance buffer
 };
 
 class GpuMeshCache {
@@ -27,7 +28,7 @@ public:
     GpuMeshCache& operator=(const GpuMeshCache&) = delete;
 
     // Null for a mesh without triangles.
-    const GpuMesh* Get(const Mesh& mesh);
+    GpuMesh* Get(const Mesh& mesh);
     // Ends a frame: entries unused for `keepFrames` frames are released.
     void EndFrame(int keepFrames = 120);
     size_t size() const { return entries_.size(); }

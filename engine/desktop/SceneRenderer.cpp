@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 namespace engine::desktop {
 
@@ -38,10 +40,30 @@ bool Visible(const Camera& camera, const Entity& e) {
 
 } // namespace
 
-SceneRenderer::MeshShader::MeshShader(const GlInfo& gl, bool textured)
-    : program(gl, textured ? "textured mesh" : "mesh",
-              std::string(textured ? "#define TEXTURED\n" : "") + shaders::kMeshVertex,
-              std::string(textured ? "#define TEXTURED\n" : "") + shaders::kMeshFragment) {
+namespace {
+
+std::string MeshDefines(bool textured, bool instanced) {
+    return std::string(textured ? "#define TEXTURED\n" : "") +
+           (instanced ? "#define INSTANCED\n" : "");
+}
+
+// Sets a Color into four floats.
+void Put(float* out, const Color& c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+} // namespace
+
+SceneRenderer::MeshShader::MeshShader(const GlInfo& gl, bool textured, bool instanced)
+    : program(gl,
+              instanced  ? "instanced mesh"
+              : textured ? "textured mesh"
+                         : "mesh",
+              MeshDefines(textured, instanced) + shaders::kMeshVertex,
+              MeshDefines(textured, instanced) + shaders::kMeshFragment) {
     uModel = program.Uniform("uModel");
     uViewProj = program.Uniform("uViewProjection");
     uNormal = program.Uniform("uNormalMatrix");
@@ -59,7 +81,8 @@ SceneRenderer::MeshShader::MeshShader(const GlInfo& gl, bool textured)
 }
 
 SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCache& textures)
-    : meshes_(meshes), textures_(textures), plainMesh_(gl, false), texturedMesh_(gl, true),
+    : meshes_(meshes), textures_(textures), plainMesh_(gl, false, false),
+      texturedMesh_(gl, true, false), instancedMesh_(gl, false, true),
       particleProgram_(gl, "soft quad", shaders::kSoftQuadVertex, shaders::kSoftQuadFragment),
       skyProgram_(gl, "sky", shaders::kSkyVertex, shaders::kSkyFragment) {
     uParticleViewProj_ = particleProgram_.Uniform("uViewProjection");
@@ -89,14 +112,18 @@ SceneRenderer::SceneRenderer(const GlInfo& gl, GpuMeshCache& meshes, TextureCach
 
     // The sky's triangle comes from the vertex numbers alone, but a core context wants an array.
     glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instanceVbo_);
 
     opaque_.reserve(1024);
+    singles_.reserve(1024);
+    instances_.reserve(1024);
     transparent_.reserve(256);
     particleVertices_.reserve(6 * kParticleFloats * 1024);
     blobVertices_.reserve(6 * kParticleFloats * 512);
 }
 
 SceneRenderer::~SceneRenderer() {
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
@@ -172,6 +199,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry, V
 
     SetFrameUniforms(plainMesh_, viewProj, light, eye, env);
     SetFrameUniforms(texturedMesh_, viewProj, light, eye, env);
+    SetFrameUniforms(instancedMesh_, viewProj, light, eye, env);
     glActiveTexture(GL_TEXTURE0);
 
     opaque_.clear();
@@ -215,17 +243,10 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry, V
                 ++stats.simpler;
             }
         }
-        (color.a < 0.999f ? transparent_ : opaque_).push_back({depth, mr, mesh});
+        (color.a < 0.999f ? transparent_ : opaque_)
+            .push_back({depth, mr, mesh, m && !m->texture.empty()});
     }
-    // Near to far, so the depth test spares the pixels hidden behind.
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
-    boundTexture_ = boundVao_ = kUnbound;
-    boundShader_ = nullptr;
-    for (const Sorted& o : opaque_) {
-        DrawMesh(*o.renderer, *o.mesh, env);
-        ++stats.meshes;
-    }
+    DrawOpaque(env, stats);
     if (env) {
         // After the opaque meshes, so the depth test leaves the sky only the pixels they left.
         if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
@@ -246,6 +267,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderRegistry& registry, V
         for (const Sorted& t : transparent_) {
             DrawMesh(*t.renderer, *t.mesh, env);
             ++stats.transparentMeshes;
+            ++stats.drawCalls;
         }
         glDepthMask(GL_TRUE);
     }
@@ -355,6 +377,98 @@ void SceneRenderer::DrawSoftQuads(const std::vector<float>& vertices, const Mat4
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kParticleFloats));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawOpaque(const EnvironmentSettings* env, SceneDrawStats& stats) {
+    // Copies of one mesh side by side, each run near to far.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.textured != b.textured) return b.textured;
+        return a.depth < b.depth;
+    });
+    boundTexture_ = boundVao_ = kUnbound;
+    boundShader_ = nullptr;
+    singles_.clear();
+    for (size_t from = 0; from < opaque_.size();) {
+        size_t to = from + 1;
+        while (to < opaque_.size() && opaque_[to].mesh == opaque_[from].mesh &&
+               !opaque_[to].textured)
+            ++to;
+        if (to - from >= 2 && !opaque_[from].textured) {
+            DrawInstanced(from, to, env);
+            stats.instanced += static_cast<int>(to - from);
+            ++stats.drawCalls;
+        } else {
+            singles_.insert(singles_.end(), opaque_.begin() + static_cast<std::ptrdiff_t>(from),
+                            opaque_.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+        stats.meshes += static_cast<int>(to - from);
+        from = to;
+    }
+    // Near to far, so the depth test spares the pixels hidden behind.
+    std::sort(singles_.begin(), singles_.end(),
+              [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
+    for (const Sorted& o : singles_) {
+        DrawMesh(*o.renderer, *o.mesh, env);
+        ++stats.drawCalls;
+    }
+}
+
+void SceneRenderer::DrawInstanced(size_t from, size_t to, const EnvironmentSettings* env) {
+    GpuMesh* gpu = meshes_.Get(*opaque_[from].mesh);
+    if (!gpu) return;
+    instances_.clear();
+    for (size_t i = from; i < to; ++i) {
+        const MeshRenderer& r = *opaque_[i].renderer;
+        Mat4 model = r.transform().localToWorldMatrix();
+        if (r.displayScale != 1) model = glm::scale(model, Vec3(r.displayScale));
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        const Material* m = r.sharedMaterial();
+        Instance& in = instances_.emplace_back();
+        std::copy_n(glm::value_ptr(model), 16, in.model);
+        std::copy_n(glm::value_ptr(normal), 9, in.normal);
+        Put(in.color, m ? m->color : Color::White());
+        Color tint = r.tint;
+        tint.a = std::clamp(tint.a, 0.0f, 1.0f);
+        Put(in.tint, tint);
+        const float rim = env && m ? m->rim : 0.0f;
+        if (rim > 0)
+            Put(in.rim, {env->rimColor.r * rim, env->rimColor.g * rim, env->rimColor.b * rim,
+                         std::max(env->rimWidth, 0.01f)});
+        else
+            Put(in.rim, {0, 0, 0, 1});
+    }
+    if (boundShader_ != &instancedMesh_) {
+        instancedMesh_.program.Use();
+        boundShader_ = &instancedMesh_;
+    }
+    glBindVertexArray(gpu->vao);
+    boundVao_ = gpu->vao;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+    if (!gpu->instanceAttributes) {
+        // Locations as the instanced shader reads them: a matrix takes one per column.
+        const struct {
+            GLuint location;
+            GLint count;
+            size_t offset;
+        } attributes[] = {
+            {4, 4, offsetof(Instance, model)},        {5, 4, offsetof(Instance, model) + 16},
+            {6, 4, offsetof(Instance, model) + 32},   {7, 4, offsetof(Instance, model) + 48},
+            {8, 3, offsetof(Instance, normal)},       {9, 3, offsetof(Instance, normal) + 12},
+            {10, 3, offsetof(Instance, normal) + 24}, {11, 4, offsetof(Instance, color)},
+            {12, 4, offsetof(Instance, tint)},        {13, 4, offsetof(Instance, rim)}};
+        for (const auto& a : attributes) {
+            glEnableVertexAttribArray(a.location);
+            glVertexAttribPointer(a.location, a.count, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(a.offset));
+            glVertexAttribDivisor(a.location, 1);
+        }
+        gpu->instanceAttributes = true;
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances_.size()));
 }
 
 void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Mesh& mesh,

@@ -33,7 +33,9 @@ struct SceneDrawStats {
     int transparentMeshes = 0;
     int particles = 0;
     int shadows = 0;
-    int simpler = 0; // meshes drawn in their simpler version
+    int simpler = 0;   // meshes drawn in their simpler version
+    int instanced = 0; // meshes drawn as copies in a shared draw
+    int drawCalls = 0; // of meshes, opaque and see-through
     bool sky = false;
 };
 
@@ -60,7 +62,7 @@ private:
     };
     // One build of the mesh shader and where its uniforms are.
     struct MeshShader {
-        MeshShader(const GlInfo& gl, bool textured);
+        MeshShader(const GlInfo& gl, bool textured, bool instanced);
         GlProgram program;
         GLint uModel, uViewProj, uNormal, uColor, uTint, uLightDir, uLightColor, uAmbientSky,
             uAmbientGround, uCameraPos, uRim, uFog, uFogColor, uTexture;
@@ -69,6 +71,13 @@ private:
         float depth; // along the view axis
         MeshRenderer* renderer;
         const Mesh* mesh; // its mesh, or the simpler version when it shows small
+        bool textured;
+    };
+    // What one copy of a mesh brings to an instanced draw, as the shader reads it.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4], tint[4], rim[4];
     };
     static Lighting LightingOf(const RenderRegistry& registry, const EnvironmentSettings* env);
     static const EnvironmentSettings* EnvironmentOf(const RenderRegistry& registry);
@@ -76,6 +85,11 @@ private:
     void SetFrameUniforms(const MeshShader& shader, const Mat4& viewProj, const Lighting& light,
                           const Vec3& eye, const EnvironmentSettings* env);
     void DrawMesh(MeshRenderer& renderer, const Mesh& mesh, const EnvironmentSettings* env);
+    // The opaque meshes: copies of one untextured mesh in shared draws (first: they mostly
+    // stand on what lies behind them), the rest one by one, near to far.
+    void DrawOpaque(const EnvironmentSettings* env, SceneDrawStats& stats);
+    // The draw of opaque_[from, to), copies of one mesh.
+    void DrawInstanced(size_t from, size_t to, const EnvironmentSettings* env);
     void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
     void DrawShadows(const Camera& camera, const RenderRegistry& registry, const Mat4& viewProj,
                      const EnvironmentSettings& env, SceneDrawStats& stats);
@@ -87,18 +101,21 @@ private:
 
     GpuMeshCache& meshes_;
     TextureCache& textures_;
-    MeshShader plainMesh_, texturedMesh_;
+    MeshShader plainMesh_, texturedMesh_, instancedMesh_;
     GlProgram particleProgram_;
     GlProgram skyProgram_;
     GLint uParticleViewProj_, uParticleInnerEdge_;
     GLint uSkyInverse_, uSkyCameraPos_, uSkyTop_, uSkyHorizon_, uSkyBottom_, uSkyCurve_, uSkyCells_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint skyVao_ = 0;
+    GLuint instanceVbo_ = 0;
     // What DrawMesh last bound; kUnbound after other drawing may have changed it.
     static constexpr GLuint kUnbound = ~0u;
     GLuint boundTexture_ = kUnbound, boundVao_ = kUnbound;
     const MeshShader* boundShader_ = nullptr;
     std::vector<Sorted> opaque_;
+    std::vector<Sorted> singles_; // opaque meshes drawn one by one
+    std::vector<Instance> instances_;
     std::vector<Sorted> transparent_;
     std::vector<float> particleVertices_;
     std::vector<float> blobVertices_;

@@ -11,37 +11,57 @@ namespace engine::desktop::shaders {
 // model's own-coloured parts too), times the texture; a rim light on faces turning away
 // from the eye; fog by depth along the view last. The light is worked out per vertex (the same
 // as per pixel on flat faces, and the models are low and faceted), so few values are carried to
-// each pixel: a software rasteriser pays for every one. Built twice: with TEXTURED defined for
-// materials that have a texture, and without, so an untextured pixel samples nothing.
+// each pixel: a software rasteriser pays for every one. Built with TEXTURED defined for
+// materials that have a texture, and without, so an untextured pixel samples nothing; and with
+// INSTANCED for many opaque copies of one mesh in a single draw.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+#ifdef INSTANCED
+// Many copies of one mesh in one draw: what sets each apart comes with the instance.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iTint;
+layout(location = 13) in vec4 iRim;
+#define MODEL iModel
+#define NORMAL_MATRIX iNormalMatrix
+#define COLOR iColor
+#define TINT iTint
+#define RIM iRim
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
 uniform vec4 uTint; // mixed over the colour by its alpha
+uniform vec4 uRim; // colour times the material's strength; w: the width's power
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#define COLOR uColor
+#define TINT uTint
+#define RIM uRim
+#endif
+uniform mat4 uViewProjection;
 uniform vec3 uLightDirection; // the way the light shines
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
-uniform vec4 uRim; // colour times the material's strength; w: the width's power
 out vec3 vLit;
 out float vDepth;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
+    vec3 n = normalize(NORMAL_MATRIX * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
     float facing = max(dot(n, normalize(uCameraPosition - world.xyz)), 0.0);
-    vec3 albedo = mix(mix(uColor.rgb, aColor.rgb, aColor.a), uTint.rgb, uTint.a);
-    vLit = albedo * light + uRim.rgb * pow(1.0 - facing, uRim.w);
+    vec3 albedo = mix(mix(COLOR.rgb, aColor.rgb, aColor.a), TINT.rgb, TINT.a);
+    vLit = albedo * light + RIM.rgb * pow(1.0 - facing, RIM.w);
 #ifdef TEXTURED
     vUv = aUv;
 #endif
@@ -53,7 +73,11 @@ void main() {
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vLit;
 in float vDepth;
+#ifdef INSTANCED
+const vec4 uColor = vec4(1.0); // only opaque meshes are drawn so
+#else
 uniform vec4 uColor;
+#endif
 uniform vec3 uFog; // start, 1 / (end - start), the most it covers
 uniform vec3 uFogColor;
 #ifdef TEXTURED

@@ -215,6 +215,35 @@ TEST_F(SceneRender, TheWorldDrawnAtFewerPixelsStillFillsTheScreen) {
     }
 }
 
+// Copies of one mesh go out in one draw, each in its own place with its own tint.
+TEST_F(SceneRender, CopiesOfOneMeshDrawTogetherEachWithItsOwnPlaceAndTint) {
+    AddLight("[30, 0, 0]", 1.0f);
+    std::vector<engine::Ref<engine::Entity>> boxes;
+    for (int i = 0; i < 3; ++i) {
+        boxes.push_back(Spawn(R"({ "name": "Box", "components": [
+            { "type": "MeshRenderer", "mesh": "cube", "material": "@Red" } ] })"));
+        boxes.back()->transform().SetPosition({(i - 1) * 1.5f, 0, 0});
+    }
+    boxes[2]->GetComponent<engine::MeshRenderer>()->tint = {0, 1, 0, 1};
+    Pixels p = Render();
+    const auto& stats = renderer->lastStats().scene;
+    EXPECT_EQ(stats.meshes, 3);
+    EXPECT_EQ(stats.instanced, 3);
+    EXPECT_EQ(stats.drawCalls, 1);
+    // World x grows to the screen's right: the camera looks along +z, 10 m off, where a metre
+    // spans about 28 pixels.
+    const Rgb left = PixelAt(p, kWidth / 2 - 42, kHeight / 2),
+              middle = PixelAt(p, kWidth / 2, kHeight / 2),
+              right = PixelAt(p, kWidth / 2 + 42, kHeight / 2);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.g, 30);
+    EXPECT_GT(middle.r, 200);
+    EXPECT_LT(middle.g, 30);
+    EXPECT_LT(right.r, 30) << "the tinted copy";
+    EXPECT_GT(right.g, 200);
+    EXPECT_TRUE(ColourNear(PixelAt(p, kWidth / 2 - 21, kHeight / 2), kSky)) << "between copies";
+}
+
 // Small on screen, a round mesh shows its simpler version; large, its own.
 TEST_F(SceneRender, MeshesSmallOnScreenDrawTheirSimplerVersion) {
     AddLight("[30, 0, 0]");
