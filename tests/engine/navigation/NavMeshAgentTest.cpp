@@ -527,6 +527,39 @@ TEST_F(NavigationTest, AnAgentEnabledBeforeAnyMeshJoinsWhenOneIsBakedAndKeepsIts
 
 // ---- cost ------------------------------------------------------------------------------------
 
+TEST_F(NavigationTest, PooledAgentsHoldTheirCrowdSlotsFromTheStart) {
+    // A pool of 100 made off: the crowd is sized for them all while the level is built, and
+    // bringing them all out at once neither grows it nor allocates.
+    std::string pool;
+    for (int i = 0; i < 100; ++i)
+        pool += R"(, { "name": "Pooled", "position": [)" + std::to_string(-9 + (i % 10) * 2) +
+                ", 0, " + std::to_string(2 + (i / 10) * 0.8) +
+                R"(], "components": [ { "type": "NavMeshAgent", "enabled": false } ] })";
+    SpawnLevel(WalledLevel("", "", pool));
+    EXPECT_EQ(nav().agentCount(), 1);
+    EXPECT_EQ(nav().madeAgentCount(), 101);
+    const int capacity = nav().crowdCapacity();
+    EXPECT_GE(capacity, 101);
+    std::vector<NavMeshAgent*> agents;
+    level->GetComponentsInChildren<NavMeshAgent>(agents, true);
+    dtAllocSetCustom([](size_t size, dtAllocHint) { return testing_support::CountedMalloc(size); },
+                     testing_support::CountedFree);
+    {
+        testing_support::CountAllocations counting;
+        for (NavMeshAgent* a : agents)
+            a->SetEnabled(true);
+        Step();
+        EXPECT_EQ(counting.count(), 0u);
+    }
+    dtAllocSetCustom(nullptr, nullptr);
+    EXPECT_EQ(nav().agentCount(), 101);
+    EXPECT_EQ(nav().crowdCapacity(), capacity);
+    for (NavMeshAgent* a : agents)
+        if (a != &Walker()) world().DestroyImmediate(a->entity());
+    EXPECT_EQ(nav().madeAgentCount(), 1);
+    EXPECT_EQ(nav().agentCount(), 1);
+}
+
 TEST_F(NavigationTest, AWalkingCrowdAndItsPoolAllocateNothingPerFrame) {
     std::string many;
     for (int i = 0; i < 30; ++i)
