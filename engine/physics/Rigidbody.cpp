@@ -388,7 +388,11 @@ void Rigidbody::UpdateMassProperties() {
     body_->updateInertiaTensor();
     if (physics_) ApplyGravity(physics_->gravity());
     PlaceBody();
-    if (typeChanges) physics_->AddObject(*body_);
+    if (typeChanges) {
+        physics_->AddObject(*body_);
+        // A kinematic body asleep where it was left falls (or is pushed) from there.
+        if (!isKinematic_) body_->activate(true);
+    }
     if (inWorld_) physics_->bullet().updateSingleAabb(body_.get());
 }
 

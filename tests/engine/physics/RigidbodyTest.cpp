@@ -317,6 +317,13 @@ TEST_F(PhysicsTest, AKinematicBodyLeftAloneSleepsAndAnyMoveWakesIt) {
     Steps(250);
     EXPECT_FALSE(Body(slab).IsSleeping());
     EXPECT_FALSE(Body(box).IsSleeping());
+    // Asleep in the air as a kinematic body, it falls once it is dynamic again.
+    Body(slab).SetNeverSleep(false);
+    Steps(250);
+    ASSERT_TRUE(Body(slab).IsSleeping());
+    Body(slab).SetIsKinematic(false);
+    Steps(10);
+    EXPECT_LT(Pos(slab).y, 0.45f);
 }
 
 TEST_F(PhysicsTest, CentreOfMassComesFromCollidersUntilSet) {
