@@ -78,6 +78,8 @@ void LoadAssets(World& world, bool withBodies) {
     };
     add(assets / "containers", "");
     add(assets / "materials", ""); // the templates' looks
+    for (const char* kind : {"enemies", "heroes", "props", "scenery"})
+        add(assets / "models" / kind, "");
     add(assets / "pools", "Enemy");
     add(assets / "effects", ""); // what the enemies report their hits to
     add(assets / "templates" / "enemies", "");

@@ -89,7 +89,8 @@ struct Level {
         world->assets().LoadFolder((assets / "channels").string());
         world->assets().LoadFolder((assets / "input").string());
         std::vector<std::pair<std::string, std::string>> batch;
-        for (const char* folder : {"containers", "effects", "materials", "pools", "templates"})
+        for (const char* folder :
+             {"containers", "effects", "materials", "models", "pools", "templates"})
             for (const auto& entry : fs::recursive_directory_iterator(assets / folder))
                 if (entry.path().extension() == ".json")
                     batch.emplace_back(entry.path().stem().string(), Read(entry.path()));

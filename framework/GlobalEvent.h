@@ -8,6 +8,7 @@
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <cstddef>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -41,11 +42,16 @@ public:
 
     void Invoke();
 
+    // Keeps room for one more listener to come: objects made with a pool that listen while
+    // they are out then join without the list growing mid-level, however many are out at once.
+    void ExpectListener() { anEvent.listeners.Reserve(++expected_); }
+
     // The inner event, for callers that raise it themselves; it exists from construction on.
     engine::AuthoredEvent* InnerEvent() { return &anEvent; }
 
 private:
     engine::AuthoredEvent anEvent;
+    size_t expected_ = 0;
 };
 
 } // namespace My::Scriptables::Event

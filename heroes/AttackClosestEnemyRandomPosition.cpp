@@ -23,6 +23,7 @@ HG_COMPONENT(My::Characters::Hero::States::AttackClosestEnemyRandomPosition) {
 namespace My::Characters::Hero::States {
 
 void AttackClosestEnemyRandomPosition::OnCreate() {
+    HeroAttack::OnCreate();
     if (!superHeroBullet) superHeroBullet = GetComponent<Gameplay::Gun::Bullet::SuperHeroBullet>();
 }
 

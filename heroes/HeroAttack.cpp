@@ -23,6 +23,11 @@ namespace My::Characters::Hero::States {
 
 engine::Static<engine::Event<>> HeroAttack::OnAnyFire;
 
+void HeroAttack::OnCreate() {
+    // Made with its pool: its place among the listeners is kept from now on.
+    if (onLoose) onLoose->ExpectListener();
+}
+
 void HeroAttack::OnEnable() {
     StartRoutine(Shoot());
     engine::Tweens::Kill(transform());

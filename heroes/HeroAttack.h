@@ -51,6 +51,7 @@ public:
     void StopAttacking();
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 

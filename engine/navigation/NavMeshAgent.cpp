@@ -10,6 +10,17 @@
 
 namespace engine {
 
+void NavMeshAgent::OnCreate() {
+    system_ = &world().System<NavigationSystem>();
+    system_->AgentMade(*this);
+}
+
+void NavMeshAgent::OnDestroy() {
+    // Only the system that counted it (it may have been replaced since).
+    NavigationSystem* current = world().FindSystem<NavigationSystem>();
+    if (current && current == countedBy_) current->AgentGone(*this);
+}
+
 void NavMeshAgent::OnEnable() {
     world().System<NavigationSystem>().AddAgent(*this);
 }

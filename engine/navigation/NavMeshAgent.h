@@ -48,8 +48,10 @@ public:
     int crowdIndex() const { return crowdIndex_; }
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class NavigationSystem;
@@ -61,7 +63,8 @@ private:
         bool stopped = false;
     };
 
-    NavigationSystem* system_ = nullptr; // the world's, for as long as the world lives
+    NavigationSystem* system_ = nullptr;          // the world's, for as long as the world lives
+    const NavigationSystem* countedBy_ = nullptr; // holds a place in that one's capacity
     int crowdIndex_ = -1;
     bool waiting_ = false; // enabled but not on a mesh yet
     bool wantsPath_ = false;

@@ -155,7 +155,7 @@ void NavigationSystem::Install(NavMeshHandle navMesh, float agentRadius, NavMesh
     navMesh_ = std::move(navMesh);
     maxAgentRadius_ = std::max(0.1f, agentRadius);
     owner_ = owner;
-    ResetCrowd(std::max(kInitialCapacity, crowdCapacity()));
+    ResetCrowd(CapacityFor(std::max(crowdCapacity(), madeAgents_)));
 
     for (auto& ref : scratch_)
         if (NavMeshAgent* a = ref.Get())
@@ -201,6 +201,27 @@ void NavigationSystem::ResetCrowd(int capacity) {
     activeAgents_ = 0;
 }
 
+int NavigationSystem::CapacityFor(int agents) const {
+    int capacity = kInitialCapacity;
+    while (capacity < agents)
+        capacity *= 2;
+    return capacity;
+}
+
+void NavigationSystem::AgentMade(NavMeshAgent& agent) {
+    if (agent.countedBy_ == this) return;
+    agent.countedBy_ = this;
+    ++madeAgents_;
+    // Grown now, while the level is being built, rather than when the agent first walks.
+    if (crowd_ && madeAgents_ > crowdCapacity()) Grow();
+}
+
+void NavigationSystem::AgentGone(NavMeshAgent& agent) {
+    if (agent.countedBy_ != this) return;
+    agent.countedBy_ = nullptr;
+    --madeAgents_;
+}
+
 void NavigationSystem::Grow() {
     struct Kept {
         Ref<NavMeshAgent> agent;
@@ -214,7 +235,7 @@ void NavigationSystem::Grow() {
             kept.push_back({slots_[i], ToVec(ag->npos), ToVec(ag->vel)});
             a->crowdIndex_ = -1;
         }
-    ResetCrowd(crowdCapacity() * 2);
+    ResetCrowd(CapacityFor(std::max(crowdCapacity() * 2, madeAgents_)));
     for (Kept& k : kept) {
         NavMeshAgent& a = *k.agent;
         dtCrowdAgentParams params;

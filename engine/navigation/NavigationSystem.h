@@ -43,6 +43,9 @@ public:
     int agentCount() const { return activeAgents_; }
     int waitingAgentCount() const { return static_cast<int>(waiting_.size()); }
     int crowdCapacity() const { return static_cast<int>(slots_.size()); }
+    // Agents made and not destroyed, enabled or not: the crowd keeps a slot for each, so that
+    // pooled agents coming out mid-level never make it grow.
+    int madeAgentCount() const { return madeAgents_; }
 
     dtNavMesh* navMesh() const { return navMesh_.get(); }
     dtNavMeshQuery* query() const { return query_.get(); }
@@ -57,6 +60,9 @@ public:
 
 private:
     friend class NavMeshAgent;
+    void AgentMade(NavMeshAgent& agent);
+    void AgentGone(NavMeshAgent& agent);
+    int CapacityFor(int agents) const;
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
     bool SetDestination(NavMeshAgent& agent, const Vec3& target);
@@ -87,6 +93,7 @@ private:
     std::vector<Ref<NavMeshAgent>> waiting_;
     std::vector<Ref<NavMeshAgent>> scratch_;
     int activeAgents_ = 0;
+    int madeAgents_ = 0;
 };
 
 } // namespace engine

@@ -21,13 +21,15 @@ using namespace bridge;
 
 // Which pairs of objects Bullet examines at all: at least one side must move; two solid
 // sides need a dynamic one (kinematic and static solids have nothing to tell each other);
-// the parts of one body never meet.
+// the parts of one body never meet, nor do two bodies of one collision group.
 struct PhysicsWorld::PairFilter : public btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         int owner = a->getUserIndex2();
         if (owner != 0 && owner == b->getUserIndex2()) return false;
+        int group = a->getUserIndex3();
+        if (group > 0 && group == b->getUserIndex3()) return false;
         int fa = a->getUserIndex(), fb = b->getUserIndex();
         constexpr int moving = kDynamic | kKinematic;
         if (!(fa & moving) && !(fb & moving)) return false;

@@ -73,6 +73,12 @@ void Rigidbody::OnCreate() {
         }
     }
     constraints_ = constraints_ & RigidbodyConstraints::FreezeAll;
+    if (collisionGroup_ < 0) {
+        Log::Error("Rigidbody on '" + entityName() + "': collisionGroup must be 0 or more, got " +
+                   std::to_string(collisionGroup_) + "; using 0");
+        collisionGroup_ = 0;
+    }
+    body_->setUserIndex3(collisionGroup_);
 }
 
 void Rigidbody::OnEnable() {
@@ -127,11 +133,24 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 
 void Rigidbody::SetNeverSleep(bool value) {
     neverSleep_ = value;
-    if (isKinematic_) return;
     if (value)
         body_->forceActivationState(DISABLE_DEACTIVATION);
     else if (body_->getActivationState() == DISABLE_DEACTIVATION)
         body_->forceActivationState(ACTIVE_TAG);
+}
+
+void Rigidbody::SetCollisionGroup(int group) {
+    if (group < 0)
+        throw ArgumentOutOfRangeError("The collision group of the Rigidbody on '" + entityName() +
+                                      "' must be 0 or more, got " + std::to_string(group));
+    if (group == collisionGroup_) return;
+    collisionGroup_ = group;
+    body_->setUserIndex3(group);
+    if (!inWorld_) return;
+    // The broadphase keeps the pairs it has and never looks again at the ones it skipped:
+    // joining afresh asks the filter about every overlap.
+    physics_->RemoveObject(*body_);
+    physics_->AddObject(*body_);
 }
 
 void Rigidbody::MarkDirty() {
@@ -268,7 +287,9 @@ void Rigidbody::ApplyMotionType() {
     if (isKinematic_) {
         body_->setMassProps(0, btVector3(0, 0, 0));
         body_->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body_->forceActivationState(DISABLE_DEACTIVATION);
+        // Left where it is, it falls asleep as a dynamic body would; every move wakes it.
+        body_->forceActivationState(neverSleep_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        body_->setDeactivationTime(0);
         body_->setUserIndex(kKinematic);
     } else {
         body_->setCollisionFlags(flags);
@@ -367,7 +388,11 @@ void Rigidbody::UpdateMassProperties() {
     body_->updateInertiaTensor();
     if (physics_) ApplyGravity(physics_->gravity());
     PlaceBody();
-    if (typeChanges) physics_->AddObject(*body_);
+    if (typeChanges) {
+        physics_->AddObject(*body_);
+        // A kinematic body asleep where it was left falls (or is pushed) from there.
+        if (!isKinematic_) body_->activate(true);
+    }
     if (inWorld_) physics_->bullet().updateSingleAabb(body_.get());
 }
 
@@ -413,12 +438,10 @@ bool Rigidbody::SyncFromEntity() {
         Quat q = t.rotation();
         btTransform pose = Pose(t.position() + q * center_, q);
         body_->setWorldTransform(pose);
-        if (!isKinematic_) {
-            // A teleport: the body keeps its velocity. A kinematic body gets the velocity of
-            // the move from Bullet.
-            body_->setInterpolationWorldTransform(pose);
-            body_->activate(true);
-        }
+        // A teleport: the body keeps its velocity. A kinematic body gets the velocity of the
+        // move from Bullet.
+        if (!isKinematic_) body_->setInterpolationWorldTransform(pose);
+        body_->activate(true);
     }
     if (childColliders_) {
         // Colliders on child entities moved by code move within the body.
@@ -462,6 +485,7 @@ void Rigidbody::PrepareStep(float step) {
             btTransform pose = body_->getWorldTransform();
             pose.setOrigin(ToBt(move_) + pose.getBasis() * ToBt(center_));
             body_->setWorldTransform(pose);
+            body_->activate(true);
             hasMove_ = false;
             movedKinematic_ = true;
         }
@@ -523,4 +547,5 @@ HG_COMPONENT(engine::Rigidbody) {
     t.Field("isKinematic", &engine::Rigidbody::isKinematic_);
     t.Field("constraints", &engine::Rigidbody::constraints_);
     t.Field("neverSleep", &engine::Rigidbody::neverSleep_);
+    t.Field("collisionGroup", &engine::Rigidbody::collisionGroup_);
 }

@@ -72,6 +72,10 @@ public:
     bool IsSleeping() const;
     bool neverSleep() const { return neverSleep_; }
     void SetNeverSleep(bool value);
+    // Solid bodies sharing a group above 0 pass through each other (a crowd that keeps itself
+    // apart needs no contacts among its members); 0 collides with everything.
+    int collisionGroup() const { return collisionGroup_; }
+    void SetCollisionGroup(int group);
 
     // Colliders currently forming this body (solid and trigger).
     size_t colliderCount() const { return colliders_.size(); }
@@ -109,6 +113,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool neverSleep_ = false;
+    int collisionGroup_ = 0;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 
     // Simulation state.

@@ -1,6 +1,7 @@
 // Event channels: listener identity, order, the enable/disable discipline and authored listeners.
 #include "framework/GlobalEvent.h"
 #include "engine/core/Entity.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
@@ -126,6 +127,29 @@ TEST_F(GlobalEventTest, FiveEnableDisablePairsLeaveOneListenerThenNone) {
 
 // A listener stays on the shared channel whatever happens to its level, but one whose object
 // was destroyed without removing itself is skipped rather than called.
+TEST_F(GlobalEventTest, ExpectedListenersJoinWithoutTheListGrowing) {
+    // A pool of 300 listeners expected when it is made: all of them out at once, in and out
+    // again, never allocate; each still hears the channel once.
+    GlobalEvent& lose = Channel("Lose");
+    std::vector<Recorder> pool(300);
+    for (size_t i = 0; i < pool.size(); ++i)
+        lose.ExpectListener();
+    {
+        testing_support::CountAllocations counting;
+        for (int round = 0; round < 3; ++round) {
+            for (Recorder& r : pool)
+                lose.AddListener<&Recorder::Hit>(&r);
+            for (Recorder& r : pool)
+                lose.RemoveListener<&Recorder::Hit>(&r);
+        }
+        for (Recorder& r : pool)
+            lose.AddListener<&Recorder::Hit>(&r);
+        EXPECT_EQ(counting.count(), 0u);
+    }
+    lose.Invoke();
+    EXPECT_EQ(calls.size(), 300u);
+}
+
 TEST_F(GlobalEventTest, DestroyedListenerIsSkipped) {
     GlobalEvent& win = Channel("Win");
     auto& entity = world().CreateEntity("Listener");

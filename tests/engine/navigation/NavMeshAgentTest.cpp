@@ -14,6 +14,17 @@ using navigation_test::WalledLevel;
 
 namespace {
 
+// `count` more agents in rows of ten across the far side of the wall, from z = `z0` every `dz`.
+std::string AgentRows(int count, const char* name, const std::string& fields, double z0,
+                      double dz) {
+    std::string rows;
+    for (int i = 0; i < count; ++i)
+        rows += std::string(R"(, { "name": ")") + name + R"(", "position": [)" +
+                std::to_string(-9 + (i % 10) * 2) + ", 0, " + std::to_string(z0 + (i / 10) * dz) +
+                R"(], "components": [ { "type": "NavMeshAgent", )" + fields + " } ] }";
+    return rows;
+}
+
 const Vec3 kStart(0, 0, -6);
 const Vec3 kGoal(0, 0, 6);
 
@@ -413,12 +424,7 @@ TEST_F(NavigationTest, APooledAgentReusesItsCrowdSlot) {
 }
 
 TEST_F(NavigationTest, TheCrowdGrowsWithoutLosingWalkersOrTheirPaths) {
-    std::string many;
-    for (int i = 0; i < 100; ++i)
-        many += R"(, { "name": "Extra", "position": [)" + std::to_string(-9 + (i % 10) * 2) +
-                ", 0, " + std::to_string(2 + (i / 10) * 0.8) +
-                R"(], "components": [ { "type": "NavMeshAgent", "radius": 0.3 } ] })";
-    SpawnLevel(WalledLevel("", "", many));
+    SpawnLevel(WalledLevel("", "", AgentRows(100, "Extra", R"("radius": 0.3)", 2, 0.8)));
     EXPECT_EQ(nav().agentCount(), 101);
     EXPECT_GE(nav().crowdCapacity(), 101);
     NavMeshAgent& agent = Walker();
@@ -527,13 +533,36 @@ TEST_F(NavigationTest, AnAgentEnabledBeforeAnyMeshJoinsWhenOneIsBakedAndKeepsIts
 
 // ---- cost ------------------------------------------------------------------------------------
 
+TEST_F(NavigationTest, PooledAgentsHoldTheirCrowdSlotsFromTheStart) {
+    // A pool of 100 made off: the crowd is sized for them all while the level is built, and
+    // bringing them all out at once neither grows it nor allocates.
+    SpawnLevel(WalledLevel("", "", AgentRows(100, "Pooled", R"("enabled": false)", 2, 0.8)));
+    EXPECT_EQ(nav().agentCount(), 1);
+    EXPECT_EQ(nav().madeAgentCount(), 101);
+    const int capacity = nav().crowdCapacity();
+    EXPECT_GE(capacity, 101);
+    std::vector<NavMeshAgent*> agents;
+    level->GetComponentsInChildren<NavMeshAgent>(agents, true);
+    dtAllocSetCustom([](size_t size, dtAllocHint) { return testing_support::CountedMalloc(size); },
+                     testing_support::CountedFree);
+    {
+        testing_support::CountAllocations counting;
+        for (NavMeshAgent* a : agents)
+            a->SetEnabled(true);
+        Step();
+        EXPECT_EQ(counting.count(), 0u);
+    }
+    dtAllocSetCustom(nullptr, nullptr);
+    EXPECT_EQ(nav().agentCount(), 101);
+    EXPECT_EQ(nav().crowdCapacity(), capacity);
+    for (NavMeshAgent* a : agents)
+        if (a != &Walker()) world().DestroyImmediate(a->entity());
+    EXPECT_EQ(nav().madeAgentCount(), 1);
+    EXPECT_EQ(nav().agentCount(), 1);
+}
+
 TEST_F(NavigationTest, AWalkingCrowdAndItsPoolAllocateNothingPerFrame) {
-    std::string many;
-    for (int i = 0; i < 30; ++i)
-        many += R"(, { "name": "Extra", "position": [)" + std::to_string(-9 + (i % 10) * 2) +
-                ", 0, " + std::to_string(3 + (i / 10) * 2) +
-                R"(], "components": [ { "type": "NavMeshAgent", "radius": 0.3 } ] })";
-    SpawnLevel(WalledLevel("", "", many));
+    SpawnLevel(WalledLevel("", "", AgentRows(30, "Extra", R"("radius": 0.3)", 3, 2)));
     std::vector<NavMeshAgent*> agents;
     level->GetComponentsInChildren<NavMeshAgent>(agents);
     for (NavMeshAgent* a : agents) {

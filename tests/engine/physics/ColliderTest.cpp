@@ -146,7 +146,8 @@ TEST_F(PhysicsTest, TemplatesAuthorBodiesAndCollidersByFieldName) {
         "name": "Grunt", "position": [0, 5, 0], "layer": "Water",
         "components": [
             { "type": "Rigidbody", "mass": 3, "drag": 0.5, "angularDrag": 0, "useGravity": false,
-              "isKinematic": false, "constraints": ["FreezePositionX", "FreezeRotation"], "neverSleep": true },
+              "isKinematic": false, "constraints": ["FreezePositionX", "FreezeRotation"], "neverSleep": true,
+              "collisionGroup": 2 },
             { "type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "direction": "Z", "center": [0, 1, 0] },
             { "type": "SphereCollider", "radius": 2, "isTrigger": true },
             { "type": "BoxCollider", "size": [1, 2, 3], "center": [0, 0, 5] } ] })");
@@ -159,6 +160,7 @@ TEST_F(PhysicsTest, TemplatesAuthorBodiesAndCollidersByFieldName) {
     EXPECT_EQ(rb.constraints(),
               RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
     EXPECT_TRUE(rb.neverSleep());
+    EXPECT_EQ(rb.collisionGroup(), 2);
     const auto& capsule = *e->GetComponent<CapsuleCollider>();
     EXPECT_EQ(capsule.radius(), 0.4f);
     EXPECT_EQ(capsule.height(), 1.8f);
@@ -223,9 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PhysicsTest, AuthoredMassTheSimulationCannotTakeIsReported) {
     Ref<Entity> e = headless.Spawn("Weightless", R"({ "name": "Feather", "position": [0, 10, 0],
-        "components": [ { "type": "Rigidbody", "mass": 0, "drag": -1 }, { "type": "BoxCollider" } ] })");
+        "components": [ { "type": "Rigidbody", "mass": 0, "drag": -1, "collisionGroup": -3 },
+                        { "type": "BoxCollider" } ] })");
     EXPECT_TRUE(
         log().Contains("Rigidbody on 'Feather': mass must be above 0, got 0.000000; using 1"));
+    EXPECT_TRUE(log().Contains(
+        "Rigidbody on 'Feather': collisionGroup must be 0 or more, got -3; using 0"));
+    EXPECT_EQ(e->GetComponent<Rigidbody>()->collisionGroup(), 0);
     EXPECT_TRUE(
         log().Contains("Rigidbody on 'Feather': drag must be 0 or more, got -1.000000; using 0"));
     Steps(10);

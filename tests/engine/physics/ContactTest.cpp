@@ -164,6 +164,69 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{"MovedStaticStaticTrigger", Kind::Static, Kind::StaticTrigger, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct GroupCase {
+    const char* name;
+    int mover, target;
+    bool kinematicMover;
+    bool meet;
+};
+
+class CollisionGroupTest : public ContactTest, public testing::WithParamInterface<GroupCase> {};
+
+// A body sent through another: one group above 0 on both sides lets it pass untouched.
+TEST_P(CollisionGroupTest, BodiesOfOneGroupPassThroughEachOther) {
+    const GroupCase& c = GetParam();
+    Entity& target = Box("Target", Vec3(0));
+    Body(target).SetUseGravity(false);
+    Body(target).SetCollisionGroup(c.target);
+    auto& probe = target.AddComponent<ContactProbe>();
+    Entity& mover = Box("Mover", Vec3(-3, 0, 0));
+    Body(mover).SetUseGravity(false);
+    Body(mover).SetCollisionGroup(c.mover);
+    if (c.kinematicMover) {
+        Body(mover).SetIsKinematic(true);
+        Walk(mover, 3);
+    } else {
+        Body(mover).SetVelocity(Vec3(5, 0, 0));
+        Steps(60);
+    }
+    EXPECT_EQ(probe.collisions.size(), c.meet ? 1u : 0u);
+    if (c.meet)
+        EXPECT_GT(Pos(target).x, 0.1f); // pushed
+    else
+        EXPECT_NEAR(Pos(target).x, 0.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, CollisionGroupTest,
+                         testing::Values(GroupCase{"NoGroups", 0, 0, false, true},
+                                         GroupCase{"OneSideGrouped", 1, 0, false, true},
+                                         GroupCase{"OtherGroups", 1, 2, false, true},
+                                         GroupCase{"SameGroup", 3, 3, false, false},
+                                         GroupCase{"SameGroupKinematicMover", 3, 3, true, false},
+                                         GroupCase{"OtherGroupKinematicMover", 3, 4, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContactTest, ChangingGroupsWhileOverlappingTakesEffectAtOnce) {
+    // Two bodies of one group overlap untouched; out of the group they are pushed apart, and
+    // back in it a third body walks through them both.
+    Entity& a = Box("A", Vec3(0));
+    Entity& b = Box("B", Vec3(0.5f, 0, 0));
+    for (Entity* e : {&a, &b}) {
+        Body(*e).SetUseGravity(false);
+        Body(*e).SetCollisionGroup(7);
+    }
+    auto& probe = a.AddComponent<ContactProbe>();
+    Steps(10);
+    EXPECT_TRUE(probe.collisions.empty());
+    EXPECT_NEAR(Pos(b).x - Pos(a).x, 0.5f, 1e-4f);
+    Body(b).SetCollisionGroup(0);
+    Steps(10);
+    EXPECT_EQ(probe.collisions.size(), 1u);
+    EXPECT_GT(Pos(b).x - Pos(a).x, 0.9f);
+    EXPECT_THROW(Body(b).SetCollisionGroup(-1), ArgumentOutOfRangeError);
+    EXPECT_EQ(Body(b).collisionGroup(), 0);
+}
+
 TEST_F(ContactTest, UnmovedStaticCollidersNeverMeet) {
     Entity& a = Box("A", Vec3(0), Vec3(2), 0);
     Entity& b = Box("B", Vec3(0.5f, 0, 0), Vec3(2), 0);

@@ -292,6 +292,40 @@ TEST_F(PhysicsTest, SleepingWakingAndNeverSleeping) {
     EXPECT_GT(Pos(sleeper).y, 1.02f);
 }
 
+TEST_F(PhysicsTest, AKinematicBodyLeftAloneSleepsAndAnyMoveWakesIt) {
+    // A box rests on a still kinematic slab: both fall asleep. The slab moved from code, or
+    // by MovePosition, wakes and carries the box; one that never sleeps keeps it awake.
+    Entity& slab = Box("Slab", Vec3(0, 0, 0), Vec3(4, 1, 4));
+    Body(slab).SetIsKinematic(true);
+    Entity& box = Box("Box", Vec3(0, 1, 0));
+    Steps(250);
+    EXPECT_TRUE(Body(slab).IsSleeping());
+    EXPECT_TRUE(Body(box).IsSleeping());
+    for (int i = 0; i < 25; ++i) {
+        slab.transform().Translate(Vec3(0, 0.02f, 0));
+        Steps(1);
+    }
+    EXPECT_FALSE(Body(slab).IsSleeping());
+    EXPECT_GT(Pos(box).y, 1.4f) << "lifted";
+    Steps(250);
+    ASSERT_TRUE(Body(slab).IsSleeping());
+    Body(slab).MovePosition(Pos(slab) + Vec3(0, 0.02f, 0));
+    Steps(1);
+    EXPECT_FALSE(Body(slab).IsSleeping());
+    EXPECT_NEAR(Pos(slab).y, 0.52f, 1e-4f);
+    Body(slab).SetNeverSleep(true);
+    Steps(250);
+    EXPECT_FALSE(Body(slab).IsSleeping());
+    EXPECT_FALSE(Body(box).IsSleeping());
+    // Asleep in the air as a kinematic body, it falls once it is dynamic again.
+    Body(slab).SetNeverSleep(false);
+    Steps(250);
+    ASSERT_TRUE(Body(slab).IsSleeping());
+    Body(slab).SetIsKinematic(false);
+    Steps(10);
+    EXPECT_LT(Pos(slab).y, 0.45f);
+}
+
 TEST_F(PhysicsTest, CentreOfMassComesFromCollidersUntilSet) {
     Entity& e = Make("Body", Vec3(0, 10, 0));
     Rigidbody& rb = e.AddComponent<Rigidbody>();
