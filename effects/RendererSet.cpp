@@ -1,6 +1,7 @@
 #include "effects/RendererSet.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/TypeCast.h"
 
 namespace Effects {
 
@@ -12,7 +13,7 @@ void RendererSet::Collect(engine::Entity& root) {
 void RendererSet::Visit(engine::Entity& e) {
     for (const auto& c : e.components()) {
         if (count_ == kCapacity) return;
-        if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get())) renderers_[count_++] = r;
+        if (auto* r = engine::TypeCast::To<engine::MeshRenderer>(*c)) renderers_[count_++] = r;
     }
     for (engine::Entity* child : e.children())
         Visit(*child);

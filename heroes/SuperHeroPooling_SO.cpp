@@ -72,8 +72,13 @@ Container::ActiveHerosContainer_SO& SuperHeroPooling_SO::container() const {
     return *activeHerosContainer;
 }
 
-std::string SuperHeroPooling_SO::ClaimedCountKey() const {
-    return StoredKeys::ClaimedCount(name());
+const std::string& SuperHeroPooling_SO::ClaimedCountKey() const {
+    // Read while heroes are claimed mid-level: built again only when the pool is renamed.
+    if (claimedKeyName_ != name() || claimedKey_.empty()) {
+        claimedKeyName_ = name();
+        claimedKey_ = StoredKeys::ClaimedCount(name());
+    }
+    return claimedKey_;
 }
 
 int32_t SuperHeroPooling_SO::ClaimedCount() const {

@@ -58,7 +58,7 @@ public:
 
     int32_t ClaimedCount() const;
     void SetClaimedCount(int32_t value);
-    std::string ClaimedCountKey() const;
+    const std::string& ClaimedCountKey() const;
 
     size_t queued() const { return heroes.size(); }
     const engine::TemplateRef& template_() const { return superHeroTemplate; }
@@ -68,6 +68,7 @@ private:
     engine::RefQueue<SingleSuperhero> heroes;
     engine::TemplateRef superHeroTemplate;
     engine::Ref<Container::ActiveHerosContainer_SO> activeHerosContainer;
+    mutable std::string claimedKeyName_, claimedKey_;
 };
 
 } // namespace My::Scriptables::Pooling

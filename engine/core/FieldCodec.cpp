@@ -18,9 +18,16 @@ const std::string& TemplateRef::name() const {
 }
 
 std::string LoadContext::Path() const {
-    std::string p;
+    // Kept by every deferred reference of a template built: one allocation, no temporaries.
+    size_t length = 0;
     for (const auto& s : path_)
-        p += "/" + s;
+        length += 1 + s.size();
+    std::string p;
+    p.reserve(length);
+    for (const auto& s : path_) {
+        p += '/';
+        p += s;
+    }
     return p;
 }
 

@@ -208,7 +208,7 @@ struct FieldCodec<Ref<U>> {
         std::string path = ctx.Path();
         Ref<U>* target = &out;
         LoadContext* c = &ctx;
-        ctx.Defer([target, name, s, path, c] {
+        ctx.Defer([target, name = std::move(name), s = std::move(s), path = std::move(path), c] {
             Object* o = c->FindId(name);
             if (!o)
                 throw LoadError(c->file(), path, "no entity or component with id \"" + name + "\"");

@@ -17,19 +17,21 @@ TypeRegistry& TypeRegistry::Get() {
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
     types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
+    const TypeInfo& stored = *types_.back();
+    // The name's characters live as long as the record (it never moves): a key that stays.
+    byName_.emplace(std::string_view(stored.name), &stored);
+    byType_.emplace(stored.type, &stored);
     return *types_.back();
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    for (const auto& t : types_)
-        if (t->name == name) return t.get();
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-    for (const auto& t : types_)
-        if (t->type == type) return t.get();
-    return nullptr;
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field, const TypeInfo** owner) const {

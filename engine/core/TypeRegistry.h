@@ -39,6 +39,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -106,6 +107,10 @@ private:
         std::vector<std::string> names;
     };
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    // Every template built and every field looked up asks these: the first type registered
+    // under a name or a C++ type answers (a linear walk compared type names one by one).
+    std::unordered_map<std::string_view, const TypeInfo*> byName_;
+    std::unordered_map<std::type_index, const TypeInfo*> byType_;
     std::map<std::type_index, EnumInfo> enums_;
 };
 

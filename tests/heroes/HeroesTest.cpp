@@ -300,6 +300,12 @@ TEST_F(Heroes, TheClaimedCountKeyIsThePoolsName) {
     world().assets().LoadText("Renamed", R"({ "type": "SuperHeroPooling_SO",
         "superHeroTemplate": "$HeroA", "activeHerosContainer": "@Heroes" })");
     EXPECT_EQ(world().assets().Get<SuperHeroPooling_SO>("Renamed").ClaimedCount(), 0);
+    // A pool renamed after its key was first read stores under its new name.
+    SuperHeroPooling_SO& renamed = Pool("PoolA");
+    renamed.SetName("PoolZ");
+    renamed.SetClaimedCount(7);
+    EXPECT_EQ(Prefs::Current().GetInt("PoolZClaimedCount"), 7);
+    EXPECT_EQ(Prefs::Current().GetInt("PoolAClaimedCount"), 4);
 }
 
 TEST_F(Heroes, PutInAllReturnsEveryLiveHeroAndDropsVanishedOnes) {
