@@ -45,6 +45,11 @@ public:
     // Keeps room for one more listener to come: objects made with a pool that listen while
     // they are out then join without the list growing mid-level, however many are out at once.
     void ExpectListener() { anEvent.listeners.Reserve(++expected_); }
+    // The expected listener is gone for good (its pool with its level): the next level's pool
+    // takes its room instead of adding to it.
+    void ListenerGone() {
+        if (expected_ > 0) --expected_;
+    }
 
     // The inner event, for callers that raise it themselves; it exists from construction on.
     engine::AuthoredEvent* InnerEvent() { return &anEvent; }

@@ -28,6 +28,10 @@ void HeroAttack::OnCreate() {
     if (onLoose) onLoose->ExpectListener();
 }
 
+void HeroAttack::OnDestroy() {
+    if (onLoose) onLoose->ListenerGone();
+}
+
 void HeroAttack::OnEnable() {
     StartRoutine(Shoot());
     engine::Tweens::Kill(transform());

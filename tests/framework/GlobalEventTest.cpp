@@ -125,8 +125,6 @@ TEST_F(GlobalEventTest, FiveEnableDisablePairsLeaveOneListenerThenNone) {
     EXPECT_EQ(listener.hits, 1);
 }
 
-// A listener stays on the shared channel whatever happens to its level, but one whose object
-// was destroyed without removing itself is skipped rather than called.
 TEST_F(GlobalEventTest, ExpectedListenersJoinWithoutTheListGrowing) {
     // A pool of 300 listeners expected when it is made: all of them out at once, in and out
     // again, never allocate; each still hears the channel once.
@@ -148,7 +146,20 @@ TEST_F(GlobalEventTest, ExpectedListenersJoinWithoutTheListGrowing) {
     }
     lose.Invoke();
     EXPECT_EQ(calls.size(), 300u);
+    // The pool goes with its level and the next level's comes: its room is the old one's, not
+    // 300 more (level after level, that would grow without end).
+    for (Recorder& r : pool)
+        lose.RemoveListener<&Recorder::Hit>(&r);
+    for (size_t i = 0; i < pool.size(); ++i)
+        lose.ListenerGone();
+    testing_support::CountAllocations counting;
+    for (size_t i = 0; i < pool.size(); ++i)
+        lose.ExpectListener();
+    EXPECT_EQ(counting.count(), 0u);
 }
+
+// A listener stays on the shared channel whatever happens to its level, but one whose object
+// was destroyed without removing itself is skipped rather than called.
 
 TEST_F(GlobalEventTest, DestroyedListenerIsSkipped) {
     GlobalEvent& win = Channel("Win");
