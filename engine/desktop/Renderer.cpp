@@ -84,11 +84,11 @@ void Renderer::Draw(const std::vector<UiDrawItem>& ui) {
         offscreen = worldTarget_->Bind(worldWidth, worldHeight);
         if (!offscreen) {
             targetFailed_ = true;
-            worldWidth = width;
-            worldHeight = height;
             Log::Warning("the driver cannot make the world's offscreen target of " +
                          std::to_string(worldWidth) + " x " + std::to_string(worldHeight) +
                          ": the world is drawn at the screen's size");
+            worldWidth = width;
+            worldHeight = height;
         }
     }
     stats_.worldWidth = worldWidth;

@@ -414,30 +414,34 @@ void SceneRenderer::DrawOpaque(const EnvironmentSettings* env, SceneDrawStats& s
     }
 }
 
+SceneRenderer::Instance SceneRenderer::Describe(const MeshRenderer& r,
+                                                const EnvironmentSettings* env) {
+    Mat4 model = r.transform().localToWorldMatrix();
+    if (r.displayScale != 1) model = glm::scale(model, Vec3(r.displayScale));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    const Material* m = r.sharedMaterial();
+    Instance in;
+    std::copy_n(glm::value_ptr(model), 16, in.model);
+    std::copy_n(glm::value_ptr(normal), 9, in.normal);
+    Put(in.color, m ? m->color : Color::White());
+    Color tint = r.tint;
+    tint.a = std::clamp(tint.a, 0.0f, 1.0f);
+    Put(in.tint, tint);
+    const float rim = env && m ? m->rim : 0.0f;
+    if (rim > 0)
+        Put(in.rim, {env->rimColor.r * rim, env->rimColor.g * rim, env->rimColor.b * rim,
+                     std::max(env->rimWidth, 0.01f)});
+    else
+        Put(in.rim, {0, 0, 0, 1});
+    return in;
+}
+
 void SceneRenderer::DrawInstanced(size_t from, size_t to, const EnvironmentSettings* env) {
     GpuMesh* gpu = meshes_.Get(*opaque_[from].mesh);
     if (!gpu) return;
     instances_.clear();
-    for (size_t i = from; i < to; ++i) {
-        const MeshRenderer& r = *opaque_[i].renderer;
-        Mat4 model = r.transform().localToWorldMatrix();
-        if (r.displayScale != 1) model = glm::scale(model, Vec3(r.displayScale));
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        const Material* m = r.sharedMaterial();
-        Instance& in = instances_.emplace_back();
-        std::copy_n(glm::value_ptr(model), 16, in.model);
-        std::copy_n(glm::value_ptr(normal), 9, in.normal);
-        Put(in.color, m ? m->color : Color::White());
-        Color tint = r.tint;
-        tint.a = std::clamp(tint.a, 0.0f, 1.0f);
-        Put(in.tint, tint);
-        const float rim = env && m ? m->rim : 0.0f;
-        if (rim > 0)
-            Put(in.rim, {env->rimColor.r * rim, env->rimColor.g * rim, env->rimColor.b * rim,
-                         std::max(env->rimWidth, 0.01f)});
-        else
-            Put(in.rim, {0, 0, 0, 1});
-    }
+    for (size_t i = from; i < to; ++i)
+        instances_.push_back(Describe(*opaque_[i].renderer, env));
     if (boundShader_ != &instancedMesh_) {
         instancedMesh_.program.Use();
         boundShader_ = &instancedMesh_;
@@ -475,9 +479,6 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Mesh& mesh,
                              const EnvironmentSettings* env) {
     const GpuMesh* gpu = meshes_.Get(mesh);
     if (!gpu) return;
-    Mat4 model = renderer.transform().localToWorldMatrix();
-    if (renderer.displayScale != 1) model = glm::scale(model, Vec3(renderer.displayScale));
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const Material* m = renderer.sharedMaterial();
     const bool textured = m && !m->texture.empty();
     const MeshShader& shader = textured ? texturedMesh_ : plainMesh_;
@@ -493,18 +494,12 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const Mesh& mesh,
             boundTexture_ = texture;
         }
     }
-    glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(shader.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-    const Color color = m ? m->color : Color::White();
-    glUniform4f(shader.uColor, color.r, color.g, color.b, color.a);
-    const Color& tint = renderer.tint;
-    glUniform4f(shader.uTint, tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f));
-    const float rim = env && m ? m->rim : 0.0f;
-    if (rim > 0)
-        glUniform4f(shader.uRim, env->rimColor.r * rim, env->rimColor.g * rim,
-                    env->rimColor.b * rim, std::max(env->rimWidth, 0.01f));
-    else
-        glUniform4f(shader.uRim, 0, 0, 0, 1);
+    const Instance in = Describe(renderer, env);
+    glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, in.model);
+    glUniformMatrix3fv(shader.uNormal, 1, GL_FALSE, in.normal);
+    glUniform4fv(shader.uColor, 1, in.color);
+    glUniform4fv(shader.uTint, 1, in.tint);
+    glUniform4fv(shader.uRim, 1, in.rim);
     if (gpu->vao != boundVao_) {
         glBindVertexArray(gpu->vao);
         boundVao_ = gpu->vao;

@@ -84,6 +84,9 @@ private:
     // The per-frame uniforms of both mesh shaders.
     void SetFrameUniforms(const MeshShader& shader, const Mat4& viewProj, const Lighting& light,
                           const Vec3& eye, const EnvironmentSettings* env);
+    // What sets a renderer's draw apart: the same for a draw of its own and for a copy in a
+    // shared one.
+    static Instance Describe(const MeshRenderer& renderer, const EnvironmentSettings* env);
     void DrawMesh(MeshRenderer& renderer, const Mesh& mesh, const EnvironmentSettings* env);
     // The opaque meshes: copies of one untextured mesh in shared draws (first: they mostly
     // stand on what lies behind them), the rest one by one, near to far.

@@ -114,7 +114,7 @@ const std::shared_ptr<Mesh>& Model::mesh() {
                     throw PartError(name(), i, "/mesh",
                                     "no built-in mesh named \"" + p.mesh +
                                         "\" (there are: " + KnownMeshes() + ")");
-                simpler = p.segments > 0 && source->simpler() == nullptr
+                simpler = p.segments > 0
                               ? Mesh::BuildPrimitive(p.mesh, Mesh::SimplerSegments(p.segments))
                               : source->simpler();
                 if (simpler && simpler->triangles().size() >= source->triangles().size())
